@@ -1,0 +1,23 @@
+# Warnings and sanitizers for the project's own targets (never for JUCE's sources).
+# No -ffast-math anywhere: the engine relies on exact float behaviour and NaN checks.
+
+add_library(brimtal_warnings INTERFACE)
+target_compile_options(brimtal_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
+
+add_library(brimtal_sanitizers INTERFACE)
+if(BRIMTAL_SANITIZE)
+    string(REPLACE ";" "," _san "${BRIMTAL_SANITIZE}")
+    message(STATUS "Brimtal: building with -fsanitize=${_san}")
+    # Sanitizers apply to everything so that JUCE's own code and ours agree on the runtime.
+    add_compile_options(-fsanitize=${_san} -fno-omit-frame-pointer -g)
+    add_link_options(-fsanitize=${_san})
+    if("undefined" IN_LIST BRIMTAL_SANITIZE)
+        add_compile_options(-fno-sanitize-recover=undefined)
+    endif()
+endif()
+
+# Test helper: every test binary gets its cases discovered at test time.
+function(brimtal_add_gtest target)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+        PROPERTIES ENVIRONMENT "BRIMTAL_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+endfunction()

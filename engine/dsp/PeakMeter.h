@@ -1,0 +1,21 @@
+#pragma once
+
+// Peak level of the most recent windowLength samples of each of two channels, in decibels
+// (floored at -120 dB), or decibels + 100 floored at 0 when offsetLevel is set. The level is
+// the same whatever the block size: a call measures its hops and keeps the last.
+
+#include "engine/dsp/ProcessBlock.h"
+
+class PeakMeter : public MultiChannelProcessBlock<ProcessBlockParameters>
+{
+public:
+    void process (float* buffer, unsigned numSamples, unsigned channel, const ProcessBlockParameters& parameters) override;
+
+    float getLevel (unsigned channel) const noexcept { return levels[channel]; }
+
+    int32_t unusedHop = 64;
+    uint64_t windowLength = 1024;
+    SampleBuffer windows[2];
+    float levels[2] = { 0.0f, 0.0f };
+    bool offsetLevel = true;
+};

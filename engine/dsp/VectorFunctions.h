@@ -1,0 +1,27 @@
+#pragma once
+
+// Block-level helpers shared by the oscillators, the LFO, the voice's modulation router and
+// the editor's sample view. Counts are at most one engine block (4096); nothing allocates.
+
+#include <cstddef>
+
+// dst = a * b + c. With c == dst the sum accumulates in place.
+void multiplyAdd (const float* a, const float* b, const float* c, float* dst, std::size_t count);
+
+// dst = k * src + c. With c == dst the sum accumulates in place.
+void scaleAdd (const float* src, float k, const float* c, float* dst, std::size_t count);
+
+// Linear interpolation of fractional positions into a table, clamped to its first and last
+// entries; a NaN position reads the last entry.
+void interpolateTable (const float* positions, const float* table, std::size_t tableSize, float* out, std::size_t count);
+
+// A naive square from a ramp: -level below threshold, level above it, the input on the edge.
+void thresholdSquare (const float* src, float threshold, float level, float* dst, std::size_t count);
+
+// In place, note numbers to hertz and back (note 0 = 8.175799 Hz), without the scalar
+// functions' range guards.
+void notesToFrequencies (float* data, std::size_t count);
+void frequenciesToNotes (float* data, std::size_t count);
+
+// True when every element is equal; any NaN makes it false.
+bool isConstant (const float* data, std::size_t count);

@@ -1,0 +1,227 @@
+#include "engine/dsp/VectorPrimitives.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vec
+{
+void set (float value, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = value;
+}
+
+void zero (float* dst, std::size_t n)
+{
+    if (n > 0)
+        std::memset (dst, 0, n * sizeof (float));
+}
+
+void copy (const float* src, float* dst, std::size_t n)
+{
+    if (n > 0 && src != dst)
+        std::memcpy (dst, src, n * sizeof (float));
+}
+
+void move (const float* src, float* dst, std::size_t n)
+{
+    if (n > 0 && src != dst)
+        std::memmove (dst, src, n * sizeof (float));
+}
+
+void ramp (float offset, float slope, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = offset + (float) i * slope;
+}
+
+void add (const float* a, const float* b, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = a[i] + b[i];
+}
+
+void subtract (const float* a, const float* b, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = a[i] - b[i];
+}
+
+void multiply (const float* a, const float* b, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = a[i] * b[i];
+}
+
+void divide (const float* a, const float* b, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = a[i] / b[i];
+}
+
+void addConstant (const float* src, float k, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = src[i] + k;
+}
+
+void subtractConstant (const float* src, float k, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = src[i] - k;
+}
+
+void subtractFromConstant (float k, const float* src, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = k - src[i];
+}
+
+void multiplyConstant (const float* src, float k, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = src[i] * k;
+}
+
+void divideConstant (const float* src, float k, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = src[i] / k;
+}
+
+// The comparisons below are written so that a NaN input stays NaN, as a vector
+// library's min/max would pass it on; callers that must not see NaN check for it.
+void minimum (const float* a, const float* b, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = b[i] < a[i] ? b[i] : a[i];
+}
+
+void maximum (const float* a, const float* b, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = b[i] > a[i] ? b[i] : a[i];
+}
+
+void clamp (const float* src, float low, float high, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const float x = src[i];
+        dst[i] = x < low ? low : (x > high ? high : x);
+    }
+}
+
+void thresholdLessThan (const float* src, float level, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = src[i] < level ? level : src[i];
+}
+
+void thresholdGreaterThan (const float* src, float level, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = src[i] > level ? level : src[i];
+}
+
+void abs (const float* src, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = std::fabs (src[i]);
+}
+
+float maxAbs (const float* src, std::size_t n)
+{
+    float m = 0.0f;
+    for (std::size_t i = 0; i < n; ++i)
+        m = std::max (m, std::fabs (src[i]));
+    return m;
+}
+
+void minMax (const float* src, std::size_t n, float& lowest, float& highest)
+{
+    if (n == 0)
+    {
+        lowest = highest = 0.0f;
+        return;
+    }
+
+    float lo = src[0], hi = src[0];
+    bool sawNaN = false;
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        const float x = src[i];
+        sawNaN |= (x != x);
+        lo = x < lo ? x : lo;
+        hi = x > hi ? x : hi;
+    }
+
+    if (sawNaN)
+        lo = hi = std::nanf ("");
+    lowest = lo;
+    highest = hi;
+}
+
+float sum (const float* src, std::size_t n)
+{
+    double s = 0.0;
+    for (std::size_t i = 0; i < n; ++i)
+        s += src[i];
+    return (float) s;
+}
+
+void square (const float* src, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = src[i] * src[i];
+}
+
+void sqrt (const float* src, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = std::sqrt (src[i]);
+}
+
+void pow (const float* src, float exponent, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = std::pow (src[i], exponent);
+}
+
+void exp (const float* src, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = std::exp (src[i]);
+}
+
+void ln (const float* src, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = std::log (src[i]);
+}
+
+void tanh (const float* src, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = std::tanh (src[i]);
+}
+
+void sin (const float* src, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = std::sin (src[i]);
+}
+
+void cos (const float* src, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = std::cos (src[i]);
+}
+
+void wrapPhase (const float* src, float* dst, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = src[i] - std::trunc (src[i]);
+}
+} // namespace vec

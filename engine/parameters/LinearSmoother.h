@@ -1,0 +1,58 @@
+#pragma once
+
+// Turns a target value into a linear ramp and renders it block by block into its own buffer.
+//
+// Threads: the requested target and the version counter may be written from any thread (a
+// controller writes the target and then bumps the version; the renderer adopts the target only
+// after it sees a new version). The ramp state (end, step, remaining) and the buffer belong to
+// the rendering thread; setTarget() is called there too (the kernel hands parameter changes
+// over to the audio thread) or before rendering starts.
+
+#include "engine/dsp/ProcessBlock.h"
+
+#include <atomic>
+#include <cstdint>
+
+class LinearSmoother
+{
+public:
+    explicit LinearSmoother (float initialValue = 0.0f);
+
+    // Ramps from the current value (also mid-ramp) to x over `ramp` samples; 0 jumps.
+    void setTarget (float x, uint64_t ramp, bool roundToInteger);
+
+    // Adopts a target that a controller wrote since the last call, ramping over `ramp` samples.
+    void adoptPendingTarget (uint64_t ramp);
+
+    // Renders the next n (<= 4096) values. usesBuffer is set whenever the buffer was written.
+    const float* render (uint64_t n, bool& usesBuffer);
+
+    // Jumps to the requested target: nothing remains of a ramp.
+    void snap();
+
+    // Controller write, from any thread: a changed value becomes the target and the version moves.
+    void writeControllerValue (float value);
+
+    // The value the next render starts from.
+    float currentValue() const noexcept { return (float) remaining * step + end; }
+    float getTarget() const noexcept { return target.load (std::memory_order_relaxed); }
+    uint32_t getVersion() const noexcept { return version.load (std::memory_order_acquire); }
+    void bumpVersion() noexcept { version.fetch_add (1, std::memory_order_acq_rel); }
+
+    float* getBuffer() noexcept { return buffer; }
+
+    std::atomic<float> target;
+    float end;
+    float step = 0.0f;
+    uint64_t remaining = 0;
+    std::atomic<uint32_t> version { 0 };
+    uint32_t seenVersion = 0;
+    bool filled = false;
+    uint64_t filledLength = 0;
+    static constexpr uint64_t capacity = kMaxBlockSize;
+
+private:
+    void startRamp (float x, uint64_t ramp);
+
+    SampleBuffer buffer;
+};
