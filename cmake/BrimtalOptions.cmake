@@ -21,3 +21,20 @@ function(brimtal_add_gtest target)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
         PROPERTIES ENVIRONMENT "BRIMTAL_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
 endfunction()
+
+# A GoogleTest binary that uses JUCE: `LINK` names what provides JUCE (the plug-in's shared code
+# `Brimtal`, or the host library `brimtal_vst3_host`). Its main keeps JUCE's message manager on
+# the main thread and fails a test on any logged JUCE assertion.
+function(brimtal_add_juce_test target)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+    find_package(X11 REQUIRED)
+    add_executable(${target} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/juce/JuceTestMain.cpp)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+    target_link_libraries(${target} PRIVATE ${ARG_LINK} brimtal_warnings GTest::gtest X11::X11)
+    brimtal_add_gtest(${target})
+endfunction()
+
+# g++ 12 reports false positives inside JUCE's own sources (ListenerList, the VST3 SDK's strings);
+# targets that compile JUCE modules link this so real warnings stay visible.
+add_library(brimtal_juce_quiet INTERFACE)
+target_compile_options(brimtal_juce_quiet INTERFACE -Wno-dangling-pointer -Wno-stringop-overflow)

@@ -56,3 +56,10 @@ private:
 
     SampleBuffer buffer;
 };
+
+// The default parameter ramp, 20 ms: 881 samples at 44.1 kHz, 959 at 48 kHz (the single-precision
+// constant makes both fall just short of the whole number).
+inline uint64_t rampSamplesForSampleRate (double sampleRate)
+{
+    return (uint64_t) ((double) (float) sampleRate * (double) 0.02f);
+}

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <limits>
+
 namespace
 {
 struct TextCase
@@ -11,6 +14,8 @@ struct TextCase
     float value;
     const char* expected;
 };
+
+void PrintTo (const TextCase& c, std::ostream* os) { *os << '"' << c.expected << '"'; }
 
 class ParameterText : public ::testing::TestWithParam<TextCase>
 {
@@ -63,7 +68,13 @@ INSTANTIATE_TEST_SUITE_P (Units, ParameterText,
         TextCase { ParameterSpec (-2.0f, 2.0f, unitInteger), -1.0f, "-1" },
         TextCase { valueList(), 0.0f, "0.015625" },
         TextCase { valueList(), 1.0f, "0.5" },
-        TextCase { valueList(), 2.0f, "4" }));
+        TextCase { valueList(), 2.0f, "4" }),
+    [] (const auto& info) {
+        std::string name = "case" + std::to_string (info.index) + "_";
+        for (const char* c = info.param.expected; *c != 0; ++c)
+            name += std::isalnum ((unsigned char) *c) ? *c : '_';
+        return name;
+    });
 
 TEST (ParameterTextLists, OutOfRangeIndicesAreClampedToTheList)
 {

@@ -1,0 +1,62 @@
+#include "engine/dsp/Gain.h"
+#include "engine/dsp/PeakMeter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+TEST (Gain, ConstantAndPerSampleDecibels)
+{
+    Gain gain;
+    std::vector<float> buffer (8, 1.0f);
+
+    GainParameters p;
+    p.gain.setConstant (0.0f);
+    gain.process (buffer.data(), 8, p);
+    EXPECT_EQ (buffer[0], 1.0f);
+
+    p.gain.setConstant (-6.0f);
+    gain.process (buffer.data(), 8, p);
+    EXPECT_NEAR (buffer[7], 0.501187f, 1e-6f);
+
+    std::vector<float> ones (3, 1.0f);
+    const float gains[] = { 0.0f, -6.0f, -90.0f };
+    p.gain.setBuffer (gains);
+    gain.process (ones.data(), 3, p);
+    EXPECT_NEAR (ones[0], 1.0f, 1e-6f);
+    EXPECT_NEAR (ones[1], 0.501187f, 1e-6f);
+    EXPECT_NEAR (ones[2], 3.16228e-5f, 1e-9f);
+}
+
+TEST (PeakMeter, MeasuresTheLastWindowWhateverTheBlockSize)
+{
+    PeakMeter meter;
+    std::vector<float> block (512, 0.0f);
+    block[100] = 0.5f;
+    meter.process (block.data(), 512, 0, {});
+    EXPECT_NEAR (meter.getLevel (0), 20.0f * std::log10 (0.5f) + 100.0f, 1e-3f);
+
+    std::vector<float> silence (1024, 0.0f);
+    meter.process (silence.data(), 1024, 0, {});
+    EXPECT_EQ (meter.getLevel (0), 0.0f);
+
+    // A 4096-sample block: only its last 1024 samples count.
+    std::vector<float> longBlock (4096, 0.0f);
+    longBlock[0] = 1.0f;
+    longBlock[3500] = 0.25f;
+    meter.process (longBlock.data(), 4096, 1, {});
+    EXPECT_NEAR (meter.getLevel (1), 20.0f * std::log10 (0.25f) + 100.0f, 1e-3f);
+
+    // The same signal in blocks of 7 gives the same level.
+    PeakMeter small;
+    for (std::size_t p = 0; p < longBlock.size(); p += 7)
+        small.process (longBlock.data() + p, (unsigned) std::min<std::size_t> (7, longBlock.size() - p), 0, {});
+    EXPECT_EQ (small.getLevel (0), meter.getLevel (1));
+
+    meter.offsetLevel = false;
+    meter.process (silence.data(), 1024, 0, {});
+    EXPECT_NEAR (meter.getLevel (0), -120.0f, 1e-4f);
+    meter.process (silence.data(), 0, 0, {});
+    EXPECT_NEAR (meter.getLevel (0), -120.0f, 1e-4f);
+}

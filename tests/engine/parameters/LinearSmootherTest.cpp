@@ -1,0 +1,87 @@
+#include "engine/parameters/LinearSmoother.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const float* render (LinearSmoother& s, uint64_t n)
+{
+    bool usesBuffer = false;
+    return s.render (n, usesBuffer);
+}
+} // namespace
+
+TEST (LinearSmoother, RampsLinearlyAndHoldsTheEndInsideTheBlock)
+{
+    LinearSmoother s;
+    s.setTarget (1.0f, 100, false);
+
+    const float* b = render (s, 50);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_NEAR (b[i], 0.01f * (float) i, 1e-5f);
+    EXPECT_EQ (s.remaining, 50u);
+
+    b = render (s, 64);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_NEAR (b[i], 0.5f + 0.01f * (float) i, 1e-5f);
+    for (int i = 50; i < 64; ++i)
+        EXPECT_EQ (b[i], 1.0f);
+    EXPECT_EQ (s.remaining, 0u);
+}
+
+TEST (LinearSmoother, ANewTargetMidRampStartsFromTheCurrentValue)
+{
+    LinearSmoother s;
+    s.setTarget (1.0f, 100, false);
+    render (s, 50);
+    s.setTarget (0.0f, 100, false);
+    const float* b = render (s, 10);
+    EXPECT_NEAR (b[0], 0.5f, 1e-5f);
+    EXPECT_NEAR (b[1] - b[0], -0.005f, 1e-6f);
+}
+
+TEST (LinearSmoother, ZeroRampJumpsAndIntegerTargetsRound)
+{
+    LinearSmoother s;
+    s.setTarget (3.0f, 0, false);
+    EXPECT_EQ (render (s, 8)[7], 3.0f);
+
+    s.setTarget (2.4f, 10, true);
+    EXPECT_EQ (s.end, 2.0f);
+    EXPECT_EQ (s.getTarget(), 2.4f);
+}
+
+TEST (LinearSmoother, HoldingRefillsOnlyWhenTheLengthChanges)
+{
+    LinearSmoother s (0.25f);
+    bool used = false;
+    s.render (32, used);
+    EXPECT_TRUE (used);
+    used = false;
+    s.render (32, used);
+    EXPECT_FALSE (used);
+    s.render (16, used);
+    EXPECT_TRUE (used);
+}
+
+TEST (LinearSmoother, ControllerTargetsAreAdoptedOnlyWithANewVersion)
+{
+    LinearSmoother s;
+    s.target.store (1.0f); // a write without a version bump
+    s.adoptPendingTarget (0);
+    EXPECT_EQ (render (s, 4)[3], 0.0f);
+
+    s.writeControllerValue (0.5f);
+    EXPECT_EQ (s.getVersion(), 1u);
+    s.writeControllerValue (0.5f); // unchanged: no new version
+    EXPECT_EQ (s.getVersion(), 1u);
+    s.adoptPendingTarget (10);
+    EXPECT_EQ (s.remaining, 10u);
+    EXPECT_NEAR (render (s, 10)[9], 0.45f, 1e-5f);
+}
+
+TEST (LinearSmoother, DefaultRampLengths)
+{
+    EXPECT_EQ (rampSamplesForSampleRate (44100.0), 881u);
+    EXPECT_EQ (rampSamplesForSampleRate (48000.0), 959u);
+}
