@@ -81,6 +81,7 @@ TEST (Waveshaper, ZeroDriveLeavesThePhaseRampUntouchedAndRippleAndDcBlockApply)
     shaper.type = Waveshaper::clip;
     shaper.ripple = false;
     shaper.dcBlock = true;
+    p = WaveshaperParameters();
     std::vector<float> dc (4096);
     for (int block = 0; block < 12; ++block)
     {
