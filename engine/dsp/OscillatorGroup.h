@@ -19,10 +19,10 @@ template <typename Parameters>
 class OscillatorGroup : public MultiChannelProcessBlock<Parameters>
 {
 public:
-    OscillatorGroup (std::vector<OscillatorSetup> setup, bool bandLimited)
-        : spec (std::move (setup))
+    OscillatorGroup (std::vector<OscillatorSetup> oscillatorSetup, bool bandLimited)
+        : setup (std::move (oscillatorSetup))
     {
-        for (const auto& s : spec)
+        for (const auto& s : setup)
             oscillators.push_back (std::make_unique<Oscillator> (s.kind, s.shaperType, bandLimited));
     }
 
@@ -53,7 +53,7 @@ protected:
         phasor.process (phase, n, channel, phasorParameters);
     }
 
-    const std::vector<OscillatorSetup> spec;
+    const std::vector<OscillatorSetup> setup;
     std::vector<std::unique_ptr<Oscillator>> oscillators;
     Phasor phasor;
 };
