@@ -60,6 +60,14 @@ public:
         --count;
     }
 
+    // Removes the first `number` elements (at most all of them); the rest move to the front.
+    void removeFirst (std::size_t number) noexcept
+    {
+        number = std::min (number, count);
+        std::move (begin() + number, end(), begin());
+        count -= number;
+    }
+
     // Removes every element the predicate selects, keeping the order of the rest.
     template <typename Predicate>
     std::size_t removeIf (Predicate shouldRemove)

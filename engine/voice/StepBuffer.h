@@ -17,8 +17,10 @@ public:
         uint64_t offset;
     };
 
-    // Events come in ascending offset order. The queue is fixed-size: when it is full the last
-    // event is replaced, so the value the block ends on is always the newest one.
+    // Events come in ascending offset order; events at one offset merge (the last one counts).
+    // A block has at most kMaxBlockSize distinct offsets, so every step of a block is kept, however
+    // many notes an arpeggiator plays in it. Should the queue ever be full, the last event is
+    // replaced, so the value the block ends on is always the newest one.
     void addEvent (float value, uint64_t offset) noexcept;
 
     // Renders n samples and consumes the queued events.
@@ -30,7 +32,7 @@ public:
     SampleBuffer buffer;
 
 private:
-    static constexpr std::size_t maxEvents = 256;
+    static constexpr std::size_t maxEvents = kMaxBlockSize;
     std::array<Event, maxEvents> events {};
     std::size_t eventCount = 0;
 };

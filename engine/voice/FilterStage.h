@@ -1,0 +1,57 @@
+#pragma once
+
+// The voice's filter: a low-pass, high-pass, band-pass or notch biquad of one or two sections,
+// with its cutoff in note numbers (parameter plus envelope and key tracking) smoothed by a 100 Hz
+// low-pass so that steps in the control signal do not click, held to 29 Hz .. 0.485 x the sample
+// rate, and turned into hertz.
+//
+// Contract: process() filters samples [start, start + count) of a block in place (audio thread).
+// The filter's coefficients follow the cutoff and resonance every 64 samples of the stage's own
+// running sample count, not of the caller's calls, so a sweep sounds the same whatever block sizes
+// the host uses. Type, section count and the on switch are set on the audio thread.
+
+#include "engine/dsp/ADSR.h"
+#include "engine/dsp/BiquadFilter.h"
+#include "engine/dsp/ProcessBlock.h"
+
+#include <vector>
+
+class FilterStage
+{
+public:
+    FilterStage();
+    virtual ~FilterStage() = default;
+
+    void prepare (int numChannels, double newSampleRate);
+
+    // cutoff: the note numbers of the cutoff parameter (the voice's copy, which receives the
+    // modulated cutoff for display when writeBack is set or this is the last channel);
+    // resonance: decibels. Samples [start, start + count) of modulationBuffer are added first.
+    void process (float* audio, uint64_t start, uint64_t count, unsigned channelIndex, float* cutoff,
+                  const float* resonance, bool writeBack);
+
+    void setOn (bool on);
+    void setType (int32_t type);
+    void setSectionCount (int32_t sections);
+
+    bool filterOn = true;
+    VorkalDSP::ADSR envelope;
+    int32_t keyTrackCentre = 0;
+    BiquadFilter mainFilter { 2 };
+    BiquadFilter smoothingFilter { 1 };
+    SampleBuffer cutoffBuffer;
+    SampleBuffer modulationBuffer;
+    double sampleRate = 0.0;
+    int32_t channelCount = 0;
+
+private:
+    // Per channel: where the stage is in its 64-sample coefficient period and the values it holds.
+    struct CoefficientHold
+    {
+        unsigned position = 0;
+        float frequency = 0.0f;
+        float resonance = 0.0f;
+    };
+
+    std::vector<CoefficientHold> holds;
+};

@@ -1,0 +1,93 @@
+#include "engine/voice/ModulationSlot.h"
+
+#include "engine/dsp/VectorFunctions.h"
+#include "engine/dsp/VectorPrimitives.h"
+#include "engine/parameters/Parameter.h"
+#include "engine/parameters/ParameterBufferList.h"
+
+#include <cmath>
+
+namespace
+{
+void roundEach (float* data, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        data[i] = std::round (data[i]);
+}
+} // namespace
+
+void ModulationSlot::apply (const ModulationSlot& slot, uint64_t count, const float* source, float* scratch,
+                            ModulationDestinationTable& table, bool centreRequested, float scale)
+{
+    if (slot.destination < 0 || (std::size_t) slot.destination >= table.entries.size() || slot.amount == nullptr || source == nullptr)
+        return;
+
+    auto& e = table.entries[(std::size_t) slot.destination];
+    const auto n = (std::size_t) count;
+    auto* target = static_cast<Parameter*> (e.target);
+
+    float* t = e.buffer;
+    if (t == nullptr && e.bufferList != nullptr && target != nullptr)
+        t = e.bufferList->getBuffer (e.voiceSlot, (uint64_t) target->index);
+    if (t == nullptr || n == 0)
+        return;
+
+    // The usual case costs nothing: no amount, or a silent source, leaves the destination (and
+    // its curve round trip) untouched.
+    if (slot.amount[0] == 0.0f && isConstant (slot.amount, n))
+        return;
+    const bool centred = centreRequested && e.bipolarSource;
+    if (! centred && source[0] == 0.0f && isConstant (source, n))
+        return;
+
+    float f = scale * e.depth;
+
+    if (e.frequencyDomain)
+        notesToFrequencies (t, n);
+    else if (e.noteDomain)
+        frequenciesToNotes (t, n);
+
+    if (e.toNormalised != nullptr)
+    {
+        e.toNormalised (e.minimum, e.maximum, t, (unsigned) n);
+        f = 0.01f;
+    }
+
+    const bool hasValues = target != nullptr && target->hasValueList();
+    if (e.snapToValues && hasValues)
+        for (std::size_t i = 0; i < n; ++i)
+            target->lastNearestIndex = t[i] = target->nearestValueIndex (t[i], target->lastNearestIndex);
+
+    if (centred)
+    {
+        vec::subtractConstant (source, 0.5f, scratch, n);
+        source = scratch;
+        f *= 2.0f;
+    }
+
+    vec::multiplyConstant (source, f, scratch, n);
+    vec::multiply (scratch, slot.amount, scratch, n);
+    vec::add (t, scratch, t, n);
+
+    if (e.toPlain != nullptr)
+        e.toPlain (e.minimum, e.maximum, t, (unsigned) n);
+
+    if (e.frequencyDomain)
+        frequenciesToNotes (t, n);
+    else if (e.noteDomain)
+        notesToFrequencies (t, n);
+
+    if (e.snapToValues)
+    {
+        roundEach (t, n);
+        if (hasValues)
+        {
+            const auto m = target->values.size();
+            vec::clamp (t, 0.0f, (float) (m - 1), t, n);
+            roundEach (t, n);
+            interpolateTable (t, target->values.data(), m, t, n);
+        }
+    }
+
+    vec::clamp (t, e.minimum, e.maximum, t, n);
+}

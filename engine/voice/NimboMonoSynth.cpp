@@ -1,0 +1,552 @@
+#include "engine/voice/NimboMonoSynth.h"
+
+#include "engine/dsp/VectorFunctions.h"
+#include "engine/dsp/VectorPrimitives.h"
+#include "engine/parameters/NimboParameterList.h"
+#include "engine/parameters/ParameterBufferList.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace VorkalDSP;
+namespace P = ParameterIndex;
+
+namespace
+{
+const std::vector<OscillatorSetup> morphingWaveforms { { Oscillator::cosine, Oscillator::noShaper },
+                                                       { Oscillator::triangle, Oscillator::noShaper },
+                                                       { Oscillator::saw, Oscillator::noShaper },
+                                                       { Oscillator::square, Oscillator::phaseCurver } };
+
+// Oscillator 1's waveforms, in the order of its gain buffers.
+const std::vector<OscillatorSetup> mixedWaveforms { { Oscillator::triangle, Oscillator::noShaper },
+                                                    { Oscillator::saw, Oscillator::noShaper },
+                                                    { Oscillator::square, Oscillator::phaseCurver },
+                                                    { Oscillator::noise, Oscillator::noShaper } };
+
+// Discrete values arrive as the caller passed them; anything used as a count or an index is
+// rounded (halves away from zero) and kept inside its range.
+int32_t roundedSetting (float value, int32_t lowest, int32_t highest)
+{
+    if (! (value >= (float) lowest)) // also NaN
+        return lowest;
+    if (value >= (float) highest)
+        return highest;
+    return std::clamp ((int32_t) std::round (value), lowest, highest);
+}
+
+ADSRParameters envelopeTimes (const float* attack, const float* decay, const float* sustain, const float* release, uint64_t offset)
+{
+    ADSRParameters p;
+    p.attack.setBuffer (attack + offset);
+    p.decay.setBuffer (decay + offset);
+    p.sustain.setBuffer (sustain + offset);
+    p.release.setBuffer (release + offset);
+    return p;
+}
+} // namespace
+
+NimboMonoSynth::NimboMonoSynth (std::size_t eventCapacity)
+    : MonoSynth (eventCapacity),
+      osc1 (mixedWaveforms),
+      osc2 (morphingWaveforms, true),
+      fmOscillator (morphingWaveforms, false),
+      phaseModulation ((std::size_t) (maxUnisonVoices * numChannels), nullptr)
+{
+    // The amplitude level is squared here rather than inside the envelope, so the voice can see
+    // the exact sample at which the level comes to rest.
+    ampEnvelope.squareOutput = false;
+    ampEnvelope.restartFromCurrentLevel = true;
+    modEnvelope.restartFromCurrentLevel = true;
+    lfo.smoothOutput = true;
+    lfo.squareAmount = false;
+
+    for (int t = 0; t < 3; ++t)
+        destinationTables.push_back (std::make_unique<ModulationDestinationTable> (destinationTable (t)));
+
+    osc2.curvedMorph = true;
+    fmOscillator.curvedMorph = true;
+}
+
+void NimboMonoSynth::prepare (int c, double rate)
+{
+    MonoSynth::prepare (c, rate);
+    const int channels = std::max (1, c);
+    osc1.prepare (maxUnisonVoices * channels, rate);
+    osc2.prepare (maxUnisonVoices * channels, rate);
+    fmOscillator.prepare (maxUnisonVoices, rate);
+    osc2Gain.prepare (channels, rate);
+    driveGain.prepare (channels, rate);
+    filterStage.prepare (channels, rate);
+    ampEnvelope.prepare (1, rate);
+    modEnvelope.prepare (1, rate);
+    lfo.prepare (1, rate);
+    phaseModulation.assign ((std::size_t) (maxUnisonVoices * channels), nullptr);
+
+    if (! modulationBound)
+        bindModulationDestinations();
+}
+
+void NimboMonoSynth::bindModulationDestinations()
+{
+    for (auto& table : destinationTables)
+    {
+        for (auto& e : table->entries)
+        {
+            if (e.id == "None")
+                continue;
+            if (e.id == "Pitch")
+            {
+                e.buffer = output.pitch;
+                continue;
+            }
+
+            Parameter* p = parameterList != nullptr ? parameterList->findParameter (e.id) : nullptr;
+            if (p == nullptr)
+                continue;
+
+            e.bufferList = parameterBuffers;
+            e.voiceSlot = voiceIndex;
+            e.target = p;
+            e.minimum = p->minimum;
+            e.maximum = p->maximum;
+
+            if (p->unit == unitInteger)
+            {
+                if (p->hasValueList())
+                {
+                    e.minimum = std::min (p->values.front(), p->values.back());
+                    e.maximum = std::max (p->values.front(), p->values.back());
+                    e.depth = (float) (p->values.size() - 1) * kModulationDepthFactor;
+                }
+                else
+                {
+                    e.depth = std::fabs (e.maximum - e.minimum) * kModulationDepthFactor;
+                }
+                e.snapToValues = true;
+            }
+            else
+            {
+                e.minimum *= p->scale;
+                e.maximum *= p->scale;
+                e.depth = std::fabs (e.maximum - e.minimum) * kModulationDepthFactor;
+                e.frequencyDomain = p->unit == unitHertz && (p->flags & flagHertzRamp) == 0;
+                e.toPlain = p->toPlain;
+                e.toNormalised = p->toNormalised;
+            }
+        }
+    }
+
+    cutoffEntry = destinationTables[1]->indexOf ("FilterCutoff");
+    modulationBound = true;
+}
+
+const float* NimboMonoSynth::parameter (int32_t index) const
+{
+    const float* b = writableParameter (index);
+    return b != nullptr ? b : zeroBuffer.get();
+}
+
+float* NimboMonoSynth::writableParameter (int32_t index) const
+{
+    return parameterBuffers != nullptr ? parameterBuffers->getBuffer (voiceIndex, (uint64_t) index) : nullptr;
+}
+
+void NimboMonoSynth::resetSources()
+{
+    osc1.reset();
+    osc2.reset();
+    fmOscillator.reset();
+    osc2Gain.reset();
+    driveGain.reset();
+    ampEnvelope.reset();
+    modEnvelope.reset();
+    filterStage.envelope.reset();
+}
+
+void NimboMonoSynth::reset()
+{
+    resetSources();
+    clearNoteEvents();
+    currentNote.velocity = 0;
+    soundedSinceReset = false;
+    isSounding();
+}
+
+bool NimboMonoSynth::isSounding()
+{
+    // A voice whose amplitude has come to rest after its note resets its sources once, before
+    // anything else plays: the next note starts every oscillator from phase 0, also when it is
+    // already queued.
+    startsSilent = ampEnvelope.level == 0.0f && output.gate.value == 0.0f;
+    if (startsSilent && soundedSinceReset)
+    {
+        resetSources();
+        soundedSinceReset = false;
+    }
+
+    if (startsSilent && currentNote.velocity == 0 && events.empty())
+    {
+        sounding = false;
+        return false;
+    }
+
+    sounding = true;
+    soundedSinceReset = true;
+    return true;
+}
+
+bool NimboMonoSynth::isAmpIdle()
+{
+    return ampEnvelope.level == 0.0f;
+}
+
+void NimboMonoSynth::forceRelease()
+{
+    ampEnvelope.forceFade();
+    modEnvelope.forceFade();
+}
+
+void NimboMonoSynth::applyRetrigger()
+{
+    ampEnvelope.retriggerOnTrigger = retrigger;
+    modEnvelope.retriggerOnTrigger = retrigger;
+    filterStage.envelope.retriggerOnTrigger = retrigger;
+}
+
+void NimboMonoSynth::setTransport (const TransportState& t, uint64_t startSample)
+{
+    lfo.setTransport (t.tempo, t.timeSignatureNumerator, t.isPlaying, t.ppqPosition, (double) startSample);
+}
+
+//==============================================================================
+void NimboMonoSynth::applyModulation (uint64_t n)
+{
+    const float* gate = output.gate.buffer;
+    const float* trigger = output.trigger;
+    const float* modWheel = modWheelBuffer != nullptr ? modWheelBuffer : zeroBuffer.get();
+
+    static constexpr int32_t controllerAmounts[6] = { P::ModWheelAmount1, P::SlideAmount1, P::PressureAmount1,
+                                                      P::ModWheelAmount2, P::SlideAmount2, P::PressureAmount2 };
+    const float* controllerSources[6] = { modWheel, slideBuffer, pressureBuffer, modWheel, slideBuffer, pressureBuffer };
+    for (int i = 0; i < 6; ++i)
+    {
+        controllerSlots[i].amount = parameter (controllerAmounts[i]);
+        ModulationSlot::apply (controllerSlots[i], n, controllerSources[i], scratchBuffer, *destinationTables[2], i == 0 || i == 3, 1.0f);
+    }
+
+    envelopeVelocity.apply (output.velocity.buffer, n);
+    modEnvelope.process (modEnvelopeBuffer, (unsigned) n, gate, envelopeVelocity.buffer, trigger,
+                         envelopeTimes (parameter (P::EnvelopeAttack), parameter (P::EnvelopeDecay), parameter (P::EnvelopeSustain), parameter (P::EnvelopeRelease), 0));
+
+    static constexpr int32_t envelopeAmounts[2] = { P::EnvelopeAmount1, P::EnvelopeAmount2 };
+    for (int i = 0; i < 2; ++i)
+    {
+        envelopeSlots[i].amount = parameter (envelopeAmounts[i]);
+        ModulationSlot::apply (envelopeSlots[i], n, modEnvelopeBuffer, scratchBuffer, *destinationTables[1], false, 1.0f);
+    }
+
+    lfo.rate = parameter (P::LfoSyncRate)[0];
+    LfoParameters lfoParameters;
+    lfoParameters.freeRate = parameter (P::LfoFreeRate);
+    lfoParameters.syncOffset = parameter (P::LfoSyncOffset);
+    lfo.render (lfoBuffer, (unsigned) n, 0, lfoParameters, trigger);
+
+    static constexpr int32_t lfoAmounts[2] = { P::LfoAmount1, P::LfoAmount2 };
+    for (int i = 0; i < 2; ++i)
+    {
+        lfoSlots[i].amount = parameter (lfoAmounts[i]);
+        ModulationSlot::apply (lfoSlots[i], n, lfoBuffer, scratchBuffer, *destinationTables[0], false, 1.0f);
+    }
+}
+
+//==============================================================================
+float NimboMonoSynth::unisonCompensation (int32_t unisonVoices)
+{
+    const auto decibels = (float) (97.0 - (double) (unisonVoices - 1) * 1.5);
+    return std::exp ((decibels - 100.0f) * 0.115129254649702f); // ln 10 / 20
+}
+
+float NimboMonoSynth::unisonDetuneFactor (int32_t i, float spread)
+{
+    if (i < 1)
+        return 0.0f;
+    const float sign = (i % 2) == 1 ? 1.0f : -1.0f;
+    const auto k = (float) ((i + 1) / 2);
+    return sign * spread / k;
+}
+
+int32_t NimboMonoSynth::renderedCopies (int32_t oscillator) const
+{
+    // The unison copies go to the oscillators the target names; the other one plays once.
+    const bool single = (oscillator == 1 && unisonTarget == 2) || (oscillator == 2 && unisonTarget == 1);
+    return single ? 1 : unisonVoiceCount;
+}
+
+const float* NimboMonoSynth::filterEnvelopeAmount() const
+{
+    if (modulationBound && cutoffEntry > 0)
+    {
+        if (envelopeSlots[1].destination == cutoffEntry)
+            return parameter (P::EnvelopeAmount2);
+        if (envelopeSlots[0].destination == cutoffEntry)
+            return parameter (P::EnvelopeAmount1);
+    }
+    return zeroBuffer;
+}
+
+void NimboMonoSynth::findAwakeSpans (uint64_t n)
+{
+    // The voice is awake from its first sample (or, when the call began at rest, from its first
+    // note event) until the sample at which its gate is low and its amplitude has reached 0 with
+    // no event on that sample; it wakes again at its next event.
+    spans.clear();
+    const float* gate = output.gate.buffer;
+    const std::size_t eventCount = eventOffsets.size();
+    std::size_t k = 0;
+
+    uint64_t start = 0;
+    if (startsSilent)
+    {
+        if (eventCount == 0)
+            return;
+        start = eventOffsets[0];
+    }
+
+    while (start < n)
+    {
+        while (k < eventCount && eventOffsets[k] <= start)
+            ++k;
+
+        uint64_t end = n;
+        for (uint64_t s = start + 1; s < n; ++s)
+        {
+            if (k < eventCount && eventOffsets[k] == s)
+            {
+                ++k;
+                continue;
+            }
+            if (gate[s - 1] == 0.0f && ampLevelBuffer[s] == 0.0f)
+            {
+                end = s;
+                break;
+            }
+        }
+
+        spans.add ({ start, end });
+        if (end >= n || k >= eventCount)
+            break;
+        start = eventOffsets[k];
+    }
+}
+
+void NimboMonoSynth::renderSources (uint64_t n)
+{
+    spans.clear();
+    if (! sounding)
+        return;
+
+    const auto size = (std::size_t) n;
+    float* pitch = output.pitch;
+
+    // Vibrato: at most a semitone up and down.
+    if (vibratoBuffer != nullptr)
+        multiplyAdd (vibratoBuffer, parameter (P::VibratoAmount), pitch, pitch, size);
+
+    ampVelocity.apply (output.velocity.buffer, n);
+    osc1Gains = { parameter (P::Osc1TriangleGain), parameter (P::Osc1SawtoothGain), parameter (P::Osc1SquareGain), parameter (P::Osc1NoiseGain) };
+
+    // The amplitude envelope runs first: where it comes to rest decides where the voice sleeps.
+    const uint64_t start = startsSilent ? (eventOffsets.empty() ? n : (uint64_t) eventOffsets[0]) : 0;
+    vec::zero (ampLevelBuffer, (std::size_t) start);
+    if (start < n)
+        ampEnvelope.process (ampLevelBuffer + start, (unsigned) (n - start), output.gate.buffer + start, ampVelocity.buffer + start,
+                             output.trigger + start,
+                             envelopeTimes (parameter (P::AmpAttack), parameter (P::AmpDecay), parameter (P::AmpSustain), parameter (P::AmpRelease), start));
+    vec::square (ampLevelBuffer, ampEnvelopeBuffer, size);
+
+    findAwakeSpans (n);
+    vec::zero (filterStage.modulationBuffer, size);
+    for (const auto& span : spans)
+        renderSpanSources (span);
+}
+
+void NimboMonoSynth::renderSpanSources (const Span& span)
+{
+    const uint64_t a = span.start;
+    const auto count = (std::size_t) (span.end - span.start);
+
+    // A note after a rest inside the call starts from reset sources, as it would after a rest
+    // that ended a call.
+    if (a > 0)
+    {
+        osc1.reset();
+        osc2.reset();
+        fmOscillator.reset();
+        filterStage.envelope.reset();
+    }
+
+    const float* pitch = output.pitch + a;
+    float* modulation = filterStage.modulationBuffer + a;
+
+    filterStage.envelope.process (modulation, (unsigned) count, output.gate.buffer + a, envelopeVelocity.buffer + a, output.trigger + a,
+                                  envelopeTimes (parameter (P::EnvelopeAttack), parameter (P::EnvelopeDecay), parameter (P::EnvelopeSustain), parameter (P::EnvelopeRelease), a));
+    vec::multiply (modulation, filterEnvelopeAmount() + a, modulation, count);
+    vec::multiplyConstant (modulation, 0.97f, modulation, count); // amount 100 and a full envelope: 97 semitones
+
+    float* keyTrack = filterStage.cutoffBuffer + a;
+    vec::subtractConstant (pitch, (float) filterStage.keyTrackCentre, keyTrack, count);
+    multiplyAdd (keyTrack, parameter (P::FilterKeyboard) + a, modulation, modulation, count);
+
+    const int32_t copies = std::max (renderedCopies (1), renderedCopies (2));
+    for (int32_t i = 0; i < copies; ++i)
+    {
+        float* notes = frequencyNotes + a;
+        if (i == 0)
+        {
+            vec::copy (pitch, notes, count);
+        }
+        else
+        {
+            vec::multiplyConstant (parameter (P::UnisonDetune) + a, unisonDetuneFactor (i, unisonSpread), detuneBuffer + a, count);
+            vec::add (pitch, detuneBuffer + a, notes, count);
+        }
+
+        const struct
+        {
+            int32_t copies;
+            int32_t octave, fine;
+            SampleBuffer& frequency;
+        } oscillators[] = { { renderedCopies (1), P::Osc1Octave, P::Osc1Fine, osc1Frequencies[(std::size_t) i] },
+                            { renderedCopies (2), P::Osc2Octave, P::Osc2Fine, osc2Frequencies[(std::size_t) i] } };
+        for (const auto& o : oscillators)
+        {
+            if (i >= o.copies)
+                continue;
+            float* f = o.frequency + a;
+            scaleAdd (parameter (o.octave) + a, 12.0f, notes, f, count);
+            vec::add (f, parameter (o.fine) + a, f, count);
+            notesToFrequencies (f, count);
+        }
+
+        float* fmHz = fmFrequency + a;
+        scaleAdd (parameter (P::FmOctave) + a, 12.0f, notes, fmHz, count);
+        notesToFrequencies (fmHz, count);
+
+        MultitimbralOscillatorParameters fm;
+        fm.frequency.setBuffer (fmHz);
+        fm.morph.setBuffer (parameter (P::FmWaveform) + a);
+        float* modulator = fmBuffers[(std::size_t) i] + a;
+        fmOscillator.process (modulator, (unsigned) count, (unsigned) i, fm);
+        vec::multiply (modulator, parameter (P::FmAmount) + a, modulator, count);
+    }
+}
+
+//==============================================================================
+void NimboMonoSynth::render (float* out, uint64_t n, uint64_t channelIndex)
+{
+    const auto size = (std::size_t) std::min<uint64_t> (n, kMaxBlockSize);
+    vec::zero (out, size);
+    vec::zero (mixBuffer, size);
+    for (const auto& span : spans)
+        renderSpan (out, span, channelIndex);
+}
+
+void NimboMonoSynth::renderSpan (float* out, const Span& span, uint64_t channelIndex)
+{
+    const uint64_t a = span.start;
+    const auto count = (std::size_t) (span.end - span.start);
+    const auto channels = (std::size_t) std::max (1, numChannels);
+
+    for (std::size_t i = 0; i < (std::size_t) maxUnisonVoices; ++i)
+        for (std::size_t c = 0; c < channels; ++c)
+            phaseModulation[c + i * channels] = fmBuffers[i] + a;
+    const float* const* fm = phaseModulation.data();
+
+    const float g = unisonCompensation (unisonVoiceCount);
+    float* mix = mixBuffer + a;
+
+    const float* gains[4];
+    for (std::size_t k = 0; k < 4; ++k)
+        gains[k] = osc1Gains[k] + a;
+
+    for (int32_t i = 0; i < renderedCopies (1); ++i)
+    {
+        OscillatorBankParameters p;
+        p.frequency.setBuffer (osc1Frequencies[(std::size_t) i] + a);
+        p.shape.setBuffer (parameter (P::Osc1PulseWidth) + a);
+        p.phaseModulation = fmDestination == 0 || fmDestination == 1 ? fm : nullptr;
+        p.gains = gains;
+        float* tone = osc1Buffer + a;
+        osc1.process (tone, (unsigned) count, (unsigned) (channelIndex + (uint64_t) i * channels), p);
+        if (unisonTarget != 2)
+            vec::multiplyConstant (tone, g, tone, count);
+        vec::add (mix, tone, mix, count);
+    }
+
+    for (int32_t i = 0; i < renderedCopies (2); ++i)
+    {
+        MultitimbralOscillatorParameters p;
+        p.frequency.setBuffer (osc2Frequencies[(std::size_t) i] + a);
+        p.morph.setBuffer (parameter (P::Osc2Waveform) + a);
+        p.phaseModulation = fmDestination == 0 || fmDestination == 2 ? fm : nullptr;
+        float* tone = osc2Buffer + a;
+        osc2.process (tone, (unsigned) count, (unsigned) (channelIndex + (uint64_t) i * channels), p);
+        GainParameters level;
+        level.gain.setBuffer (parameter (P::Osc2Gain) + a);
+        osc2Gain.process (tone, (unsigned) count, level);
+        if (unisonTarget != 1)
+            vec::multiplyConstant (tone, g, tone, count);
+        vec::add (mix, tone, mix, count);
+    }
+
+    float* audio = out + a;
+    vec::multiply (mix, ampEnvelopeBuffer + a, audio, count);
+
+    // With the filter off the signal gets neither drive nor saturation.
+    float* cutoff = writableParameter (P::FilterCutoff);
+    if (! filterStage.filterOn || cutoff == nullptr)
+        return;
+
+    GainParameters drive;
+    drive.gain.setBuffer (parameter (P::PreFilterDrive) + a);
+    driveGain.process (audio, (unsigned) count, drive);
+    vec::tanh (audio, audio, count);
+    filterStage.process (out, a, count, (unsigned) channelIndex, cutoff, parameter (P::FilterResonance), false);
+}
+
+//==============================================================================
+void NimboMonoSynth::setDiscreteParameter (int32_t index, float value)
+{
+    const auto lastEntry = [this] (int table) { return (int32_t) destinationTables[(std::size_t) table]->entries.size() - 1; };
+
+    switch (index)
+    {
+        case P::UnisonVoiceCount: unisonVoiceCount = roundedSetting (value, 1, maxUnisonVoices); break;
+        case P::UnisonTarget: unisonTarget = roundedSetting (value, 0, 2); break;
+        case P::ModWheelDestination1: controllerSlots[0].destination = roundedSetting (value, 0, lastEntry (2)); break;
+        case P::ModWheelDestination2: controllerSlots[3].destination = roundedSetting (value, 0, lastEntry (2)); break;
+        case P::PressureDestination1: controllerSlots[2].destination = roundedSetting (value, 0, lastEntry (2)); break;
+        case P::PressureDestination2: controllerSlots[5].destination = roundedSetting (value, 0, lastEntry (2)); break;
+        case P::SlideDestination1: controllerSlots[1].destination = roundedSetting (value, 0, lastEntry (2)); break;
+        case P::SlideDestination2: controllerSlots[4].destination = roundedSetting (value, 0, lastEntry (2)); break;
+        case P::FmDestination: fmDestination = roundedSetting (value, 0, 2); break;
+        case P::EnvelopeDestination1: envelopeSlots[0].destination = roundedSetting (value, 0, lastEntry (1)); break;
+        case P::EnvelopeDestination2: envelopeSlots[1].destination = roundedSetting (value, 0, lastEntry (1)); break;
+        case P::VelocityEnvelopeLevel: envelopeVelocity.amount = std::clamp (value, 0.0f, 100.0f); break;
+        case P::VelocityAmpLevel: ampVelocity.amount = std::clamp (value, 0.0f, 100.0f); break;
+        case P::FilterState: filterStage.setOn (roundedSetting (value, -1, 1) != 0); break;
+        case P::FilterType: filterStage.setType (roundedSetting (value, -1, 4)); break;
+        case P::DoubleFilter: filterStage.setSectionCount (roundedSetting (value, -1, 2) == 1 ? 2 : 1); break;
+        case P::LfoSyncMode: lfo.syncMode = roundedSetting (value, 0, 2); break;
+        case P::LfoWaveform:
+        {
+            const int32_t w = roundedSetting (value, -1, 6);
+            lfo.waveform = w >= 1 && w <= 5 ? w : 0;
+            break;
+        }
+        case P::LfoDestination1: lfoSlots[0].destination = roundedSetting (value, 0, lastEntry (0)); break;
+        case P::LfoDestination2: lfoSlots[1].destination = roundedSetting (value, 0, lastEntry (0)); break;
+        default: break;
+    }
+}
