@@ -377,11 +377,9 @@ void NimboMonoSynth::renderSpanSources (const Span& span)
     const auto count = (std::size_t) (span.end - span.start);
 
     // A note after a rest inside the call starts from reset sources, as it would after a rest
-    // that ended a call.
+    // that ended a call (the audio oscillators are reset when their span renders).
     if (a > 0)
     {
-        osc1.reset();
-        osc2.reset();
         fmOscillator.reset();
         filterStage.envelope.reset();
     }
@@ -457,6 +455,12 @@ void NimboMonoSynth::renderSpan (float* out, const Span& span, uint64_t channelI
     const uint64_t a = span.start;
     const auto count = (std::size_t) (span.end - span.start);
     const auto channels = (std::size_t) std::max (1, numChannels);
+
+    if (a > 0)
+    {
+        osc1.reset();
+        osc2.reset();
+    }
 
     for (std::size_t i = 0; i < (std::size_t) maxUnisonVoices; ++i)
         for (std::size_t c = 0; c < channels; ++c)
