@@ -41,12 +41,29 @@ int maximumNesting (const juce::String& text)
     }
     return deepest;
 }
+// Anything of the form "<?...?>" but the XML declaration at the start. (The XML parser can loop
+// forever on one that is followed by text inside an element.)
+bool holdsProcessingInstructions (const juce::String& text)
+{
+    const auto start = text.trimStart();
+    auto rest = start;
+    if (start.startsWith ("<?xml"))
+    {
+        const int end = start.indexOf ("?>");
+        if (end < 0)
+            return true;
+        rest = start.substring (end + 2);
+    }
+    return rest.contains ("<?");
+}
 } // namespace
 
 PresetDocument PresetDocument::fromText (const juce::String& text)
 {
     if (text.trim().isEmpty())
         return refused ("The file is empty.");
+    if (holdsProcessingInstructions (text))
+        return refused ("The file holds XML processing instructions, which preset files never use.");
     if (text.containsIgnoreCase ("<!ENTITY"))
         return refused ("The file declares XML entities, which preset files never use.");
     if (maximumNesting (text) > maximumDepth)

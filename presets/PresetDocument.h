@@ -2,8 +2,9 @@
 
 // Opens preset files, pack information and archive entries as XML documents, refusing what no
 // preset file ever is before the XML parser sees it: more than 1 MiB, binary data, text that is
-// not UTF-8, entity declarations (which the parser would expand without limit) and element
-// nesting deeper than any property list needs (which would exhaust the stack).
+// not UTF-8, entity declarations (which the parser would expand without limit), processing
+// instructions after the declaration (on which it can loop forever) and element nesting deeper
+// than any property list needs (which would exhaust the stack).
 
 #include <juce_core/juce_core.h>
 

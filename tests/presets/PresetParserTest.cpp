@@ -228,6 +228,7 @@ TEST (PresetReader, RefusesMalformedInputWithAReason)
         { "huge", huge },
         { "entity declarations", laughs },
         { "deep nesting", deep },
+        { "processing instruction", "<?xml version=\"1.0\"?><plist><dict><?x?>text<key>Volume</key></dict></plist>" },
         { "root without children", "<plist version=\"1.0\"/>" },
     };
 
