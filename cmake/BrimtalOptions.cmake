@@ -33,3 +33,8 @@ function(brimtal_add_juce_test target)
     target_link_libraries(${target} PRIVATE ${ARG_LINK} brimtal_warnings GTest::gtest X11::X11)
     brimtal_add_gtest(${target})
 endfunction()
+
+# g++ 12 reports false positives inside JUCE's own sources (ListenerList, the VST3 SDK's strings);
+# targets that compile JUCE modules link this so real warnings stay visible.
+add_library(brimtal_juce_quiet INTERFACE)
+target_compile_options(brimtal_juce_quiet INTERFACE -Wno-dangling-pointer -Wno-stringop-overflow)

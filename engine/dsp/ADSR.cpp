@@ -1,0 +1,143 @@
+#include "engine/dsp/ADSR.h"
+
+#include "engine/dsp/VectorPrimitives.h"
+
+#include <algorithm>
+
+namespace VorkalDSP
+{
+void ADSR::prepare (int newNumChannels, double newSampleRate)
+{
+    ProcessBlock::prepare (newNumChannels, newSampleRate);
+    level = 0.0f;
+}
+
+void ADSR::reset()
+{
+    level = 0.0f;
+    state = releaseState;
+    gateWasOn = false;
+}
+
+float ADSR::timeToRate (float time) const
+{
+    if (time == 0.0f)
+        return 1.0f;
+    return (float) (1000.0 / ((double) std::max (time, 0.01f) * sampleRate));
+}
+
+void ADSR::timeToRates (const float* times, float* rates, unsigned count) const
+{
+    vec::clamp (times, 0.01f, 3.4028235e38f, rates, count);
+    vec::multiplyConstant (rates, (float) sampleRate, rates, count);
+    for (unsigned i = 0; i < count; ++i)
+        rates[i] = 1000.0f / rates[i];
+}
+
+void ADSR::fillRates (const ModulatableValue& time, float* rates, unsigned count) const
+{
+    if (time.useBuffer)
+        timeToRates (time.buffer, rates, count);
+    else
+        vec::set (timeToRate (time.value), rates, count);
+}
+
+void ADSR::process (float* out, unsigned count, const float* gate, const float* peak, const float* triggers, const ADSRParameters& p)
+{
+    if (count == 0)
+        return;
+
+    if (state == releaseState || state == forcedFadeState)
+        latchedAttackTime = p.attack.at (0);
+
+    if (followAttackBuffer && p.attack.useBuffer)
+        timeToRates (p.attack.buffer, attackRates, count);
+    else
+        vec::set (timeToRate (latchedAttackTime), attackRates, count);
+    fillRates (p.decay, decayRates, count);
+    fillRates (p.release, releaseRates, count);
+
+    for (unsigned i = 0; i < count; ++i)
+    {
+        float step = 0.0f, upper = 1.0f, lower = 0.0f;
+        const bool gateOn = gate[i] != 0.0f;
+        const bool retriggered = retriggerOnTrigger && triggers != nullptr && triggers[i] != 0.0f;
+
+        if (! gateOn && gateWasOn && state != forcedFadeState)
+        {
+            releaseStartLevel = level;
+            state = releaseState;
+        }
+        else if ((gate[i] == 1.0f && ! gateWasOn) || retriggered)
+        {
+            state = restartFromCurrentLevel ? attackState : quickFadeState;
+        }
+
+        bool holdsOutput = false;
+
+        if (state == quickFadeState || state == forcedFadeState)
+        {
+            step = -peak[i] * 0.0078125f; // 1/128 of the peak per sample
+            if (state == quickFadeState && level == 0.0f)
+                state = attackState;
+        }
+        else if (state == releaseState)
+        {
+            if (level == 0.0f)
+            {
+                out[i] = 0.0f;
+                holdsOutput = true;
+            }
+            else
+            {
+                step = -releaseStartLevel * releaseRates[i];
+            }
+        }
+        else
+        {
+            // A note struck again while the level is above its new peak (a softer note, or a
+            // re-press during release) has nothing to attack: it decays to its sustain instead
+            // of holding in the attack for as long as the key is down.
+            if (state == attackState && level >= peak[i])
+            {
+                state = decayState;
+                attackEndLevel = level;
+            }
+
+            if (state == attackState)
+            {
+                step = peak[i] * attackRates[i];
+                upper = peak[i];
+            }
+            else
+            {
+                const float sustainLevel = p.sustain.at (i) * peak[i];
+                if (level > sustainLevel)
+                {
+                    step = -(level - sustainLevel) * decayRates[i];
+                    lower = sustainLevel;
+                }
+                else if (level < sustainLevel)
+                {
+                    step = (sustainLevel - level) * decayRates[i];
+                    upper = sustainLevel;
+                }
+            }
+        }
+
+        if (! holdsOutput)
+        {
+            out[i] = level;
+            level = std::max (std::min (level + step, upper), lower);
+        }
+
+        if (state == attackState)
+            attackEndLevel = level;
+        lastPeak = peak[i];
+        gateWasOn = gateOn;
+    }
+
+    if (squareOutput)
+        vec::square (out, out, count);
+}
+} // namespace VorkalDSP

@@ -1,0 +1,284 @@
+#include "engine/dsp/Lfo.h"
+
+#include "engine/dsp/PhaseWrap.h"
+#include "engine/dsp/RandomGenerator.h"
+#include "engine/dsp/VectorFunctions.h"
+#include "engine/dsp/VectorPrimitives.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr float twoPi = 6.28318530717958647692f;
+constexpr float halfPi = 1.57079632679489661923f;
+} // namespace
+
+Lfo::Lfo()
+{
+    smoothingFilter.type = 0; // low-pass
+}
+
+void Lfo::prepare (int newNumChannels, double newSampleRate)
+{
+    ProcessBlock::prepare (newNumChannels, newSampleRate);
+    reset();
+    smoothingFilter.prepare (newNumChannels, newSampleRate);
+    smoothingFilter.blockSize = (int32_t) kMaxBlockSize; // one set of coefficients per call
+}
+
+void Lfo::reset()
+{
+    phase = 0.0;
+}
+
+void Lfo::setTempo (double quartersPerMinute) noexcept
+{
+    const auto t = (float) quartersPerMinute;
+    if (std::isfinite (t) && t > 0.0f)
+        tempo = t;
+}
+
+void Lfo::setTransport (double quartersPerMinute, double numerator, bool isPlaying, double ppqPosition, double startSample) noexcept
+{
+    setTempo (quartersPerMinute);
+    if (std::isfinite (numerator) && numerator >= 1.0 && numerator <= 1024.0)
+        timeSignatureNumerator = (int32_t) numerator;
+
+    const bool positionKnown = std::isfinite (ppqPosition) && std::isfinite (startSample);
+    playing = isPlaying && positionKnown;
+    if (positionKnown)
+        songPosition = ppqPosition + startSample * tempo / (60.0 * sampleRate);
+}
+
+float Lfo::drawRandomLevel() const
+{
+    return RandomGenerator::range (-1.0f, 1.0f);
+}
+
+void Lfo::render (float* out, unsigned count, unsigned, const LfoParameters& parameters, const float* triggers)
+{
+    if (count == 0)
+        return;
+
+    if (syncMode == tempoSync && playing)
+        renderLocked (out, count, parameters);
+    else
+        renderFree (out, count, parameters, triggers);
+
+    if (parameters.amount != nullptr)
+        vec::multiplyConstant (parameters.amount, 0.01f, amountBuffer, count);
+    else
+        vec::set (1.0f, amountBuffer, count);
+    if (squareAmount)
+        vec::square (amountBuffer, amountBuffer, count);
+    vec::multiply (out, amountBuffer, out, count);
+
+    if (smoothOutput)
+    {
+        BiquadFilterParameters lowPass;
+        lowPass.frequency.setConstant (100.0f);
+        lowPass.resonance.setConstant (-3.0f);
+        lowPass.gain.setConstant (0.0f);
+        smoothingFilter.process (out, count, 0, lowPass);
+    }
+}
+
+void Lfo::renderLocked (float* out, unsigned n, const LfoParameters& parameters)
+{
+    double cycle = (double) rate * (double) quartersPerBar; // quarter notes
+    if (waveform == random)
+        cycle *= 0.5; // a new level twice per note length
+
+    const float offset = parameters.phaseOffset != nullptr ? parameters.phaseOffset[0] : 0.0f;
+    const double start = songPosition + (offset < 0.0f ? offset * cycle : 0.0);
+    const double quartersPerSample = (double) tempo / 60.0 / sampleRate;
+
+    for (unsigned i = 0; i < n; ++i)
+    {
+        const double shift = parameters.syncOffset != nullptr ? parameters.syncOffset[i] / 100.0 * cycle : 0.0;
+
+        // Positions before the song start (a host's count-in) wrap like any other, so the
+        // shapes stay within -1..1 there.
+        double r = std::fmod (start + i * quartersPerSample + shift, cycle);
+        if (r < 0.0)
+            r += cycle;
+        const auto u = (float) (r / cycle);
+
+        switch (waveform)
+        {
+            case triangle:
+            {
+                float t = std::fmod (u + 0.25f, 1.0f);
+                if (t > 0.5f)
+                    t = 1.0f - t;
+                out[i] = 4.0f * t - 1.0f;
+                break;
+            }
+            case rampUp: out[i] = 2.0f * u - 1.0f; break;
+            case rampDown: out[i] = 1.0f - 2.0f * u; break;
+            case square: out[i] = r <= cycle * 0.5 ? 1.0f : -1.0f; break;
+            case random:
+                if (r > cycle * 0.5)
+                {
+                    syncRandomLatch = true;
+                }
+                else if (syncRandomLatch)
+                {
+                    syncRandomLatch = false;
+                    heldRandom = (numChannels >= 2 && offset < 0.0f) ? otherHeldRandom : drawRandomLevel();
+                }
+                out[i] = heldRandom;
+                break;
+            default: out[i] = std::sin (twoPi * u); break;
+        }
+    }
+
+    // Carry on from where this call ended if the next one brings no new transport.
+    songPosition += n * quartersPerSample;
+}
+
+void Lfo::renderFree (float* out, unsigned n, const LfoParameters& parameters, const float* triggers)
+{
+    float periodMs;
+    if (syncMode == tempoSync)
+    {
+        periodMs = 60.0f / tempo * 1000.0f * rate * quartersPerBar;
+    }
+    else
+    {
+        const float r = parameters.freeRate != nullptr ? parameters.freeRate[0] : minimumRate;
+        periodMs = 1000.0f / std::clamp (r, minimumRate, 80.0f);
+    }
+
+    if (randomEnabled)
+        runRandomGenerator (n, periodMs, parameters, triggers);
+    else
+        vec::set (randomValue, shapeBuffer, n);
+
+    makeRamp (out, n, periodMs, triggers);
+
+    if (parameters.phaseOffset != nullptr && parameters.phaseOffset[0] < 0.0f)
+    {
+        vec::add (out, parameters.phaseOffset, out, n);
+        vec::addConstant (out, 1.0f, out, n);
+        vec::wrapPhase (out, out, n);
+    }
+
+    switch (waveform)
+    {
+        case triangle:
+            for (unsigned i = 0; i < n; ++i)
+                out[i] = 4.0f * std::min (out[i], 1.0f - out[i]) - 1.0f;
+            break;
+        case rampUp:
+            for (unsigned i = 0; i < n; ++i)
+                out[i] = 2.0f * out[i] - 1.0f;
+            break;
+        case rampDown:
+            for (unsigned i = 0; i < n; ++i)
+                out[i] = 1.0f - 2.0f * out[i];
+            break;
+        case square:
+            thresholdSquare (out, 0.5f, 1.0f, out, n);
+            vec::multiplyConstant (out, -1.0f, out, n);
+            break;
+        case random:
+            vec::copy (shapeBuffer, out, n);
+            break;
+        default: // sine, starting at -1
+            vec::multiplyConstant (out, twoPi, out, n);
+            vec::addConstant (out, -halfPi, out, n);
+            vec::sin (out, out, n);
+            break;
+    }
+}
+
+void Lfo::runRandomGenerator (unsigned n, double periodMs, const LfoParameters& parameters, const float* triggers)
+{
+    const double half = periodMs * 0.5;
+    const double msPerSample = 1000.0 / sampleRate;
+    const bool hasOffset = parameters.phaseOffset != nullptr;
+    const double offset = hasOffset ? parameters.phaseOffset[0] : 0.0;
+
+    // One draw per passed half period. After a jump far beyond it (the first sample, or a
+    // sudden rise in rate) the count starts again rather than drawing on every sample until
+    // it has caught up.
+    auto halfPeriodPassed = [this, half] {
+        if (randomPhase < half)
+            return false;
+        randomPhase -= half;
+        if (randomPhase >= half)
+            randomPhase = 0.0;
+        return true;
+    };
+
+    for (unsigned i = 0; i < n; ++i)
+    {
+        if (syncMode == noteRestart && triggers != nullptr && triggers[i] > 0.0f)
+            randomPhase = half;
+        randomPhase += msPerSample;
+
+        if (! hasOffset)
+        {
+            if (halfPeriodPassed())
+                randomValue = nextRandomValue = drawRandomLevel();
+        }
+        else if (offset == 0.0 && randomValue != nextRandomValue)
+        {
+            randomValue = nextRandomValue = drawRandomLevel();
+        }
+        else if (offset > 0.0)
+        {
+            // The leading copy of a pair: it draws, and hands its level on after the offset.
+            if (randomPhase >= offset * periodMs)
+                nextRandomValue = randomValue;
+            if (halfPeriodPassed())
+                randomValue = drawRandomLevel();
+        }
+        else
+        {
+            // The trailing copy: it takes the waiting level once the offset has passed.
+            if (randomPhase >= -offset * periodMs)
+                randomValue = nextRandomValue;
+            if (halfPeriodPassed())
+                nextRandomValue = drawRandomLevel();
+        }
+
+        shapeBuffer[i] = randomValue;
+    }
+}
+
+void Lfo::makeRamp (float* out, unsigned n, double periodMs, const float* triggers)
+{
+    double increment = periodMs != 0.0 ? 1.0 / (periodMs * 0.001) / sampleRate : 0.0;
+    if (! std::isfinite (increment))
+        increment = 0.0;
+
+    if (syncMode == noteRestart && triggers != nullptr)
+    {
+        double base = phase;
+        double k = 0.0;
+        for (unsigned i = 0; i < n; ++i)
+        {
+            if (triggers[i] != 0.0f)
+            {
+                base = 0.0;
+                k = 0.0;
+            }
+            out[i] = toFloatPhase (wrapPhase (base + k * increment));
+            k += 1.0;
+        }
+        phase = wrapPhase (base + k * increment);
+    }
+    else
+    {
+        for (unsigned i = 0; i < n; ++i)
+            out[i] = toFloatPhase (wrapPhase (phase + i * increment));
+        phase = wrapPhase (phase + n * increment);
+    }
+
+    if (! std::isfinite (phase))
+        phase = 0.0;
+    vec::copy (out, phaseBuffer, n);
+}

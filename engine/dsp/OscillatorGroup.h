@@ -1,0 +1,60 @@
+#pragma once
+
+// Several oscillators that share one phasor, so they run at one frequency and phase; each
+// still adds its own phase offset and shaper. The bank and the multitimbral oscillator differ
+// only in how they combine the oscillators' outputs.
+//
+// Contract: prepare() and reset() reach every oscillator and the shared phasor; the channel
+// index selects the running phase, so each unison copy and output channel keeps its own.
+
+#include "engine/dsp/Oscillator.h"
+#include "engine/dsp/Phasor.h"
+
+#include <memory>
+#include <vector>
+
+namespace VorkalDSP
+{
+template <typename Parameters>
+class OscillatorGroup : public MultiChannelProcessBlock<Parameters>
+{
+public:
+    OscillatorGroup (std::vector<OscillatorSetup> oscillatorSetup, bool bandLimited)
+        : setup (std::move (oscillatorSetup))
+    {
+        for (const auto& s : setup)
+            oscillators.push_back (std::make_unique<Oscillator> (s.kind, s.shaperType, bandLimited));
+    }
+
+    void prepare (int numChannels, double sampleRate) override
+    {
+        ProcessBlock::prepare (numChannels, sampleRate);
+        for (auto& o : oscillators)
+            o->prepare (numChannels, sampleRate);
+        phasor.prepare (numChannels, sampleRate);
+    }
+
+    void reset() override
+    {
+        for (auto& o : oscillators)
+            o->reset();
+        phasor.reset();
+    }
+
+    std::size_t size() const noexcept { return oscillators.size(); }
+
+protected:
+    // Runs the shared phasor for one channel into `phase`.
+    void makePhase (float* phase, unsigned n, unsigned channel, const OscillatorParameters& p)
+    {
+        PhasorParameters phasorParameters;
+        phasorParameters.phaseModulation = p.phaseModulation;
+        phasorParameters.frequency = p.frequency;
+        phasor.process (phase, n, channel, phasorParameters);
+    }
+
+    const std::vector<OscillatorSetup> setup;
+    std::vector<std::unique_ptr<Oscillator>> oscillators;
+    Phasor phasor;
+};
+} // namespace VorkalDSP

@@ -1,0 +1,157 @@
+#include "engine/dsp/Phasor.h"
+
+#include "engine/dsp/PhaseWrap.h"
+#include "engine/dsp/VectorFunctions.h"
+#include "engine/dsp/VectorPrimitives.h"
+
+#include <cmath>
+
+namespace
+{
+int sign (float x) noexcept { return (x > 0.0f) - (x < 0.0f); }
+
+// Phases for so many channels are reserved up front that preparing for the voice's unison
+// copies never allocates.
+constexpr std::size_t reservedChannels = 16;
+} // namespace
+
+void PhaseSyncTracker::findResets (const float* s, unsigned n, float* r)
+{
+    vec::zero (r, n);
+    if (n == 0)
+        return;
+
+    if (mode == positivePeaks)
+    {
+        // Taking the first maximum of the rest of the block again and again marks exactly the
+        // samples that are at least as high as everything after them.
+        float highestAfter = -INFINITY;
+        for (unsigned i = n; i-- > 0;)
+        {
+            if (s[i] >= highestAfter && s[i] > 0.0f)
+                r[i] = 1.0f;
+            highestAfter = std::max (highestAfter, s[i]);
+        }
+        return;
+    }
+
+    const float centre = centreInput != 0 ? 0.5f : 0.0f;
+    float previous = s[0] - centre;
+    if (lastValue < 0.0f && previous >= 0.0f)
+        r[0] = 1.0f;
+    for (unsigned i = 1; i < n; ++i)
+    {
+        const float x = s[i] - centre;
+        if (sign (x) != sign (previous) && x >= 0.0f)
+            r[i] = 1.0f;
+        previous = x;
+    }
+    lastValue = previous;
+}
+
+PhasorBase::PhasorBase()
+{
+    shaper.type = Waveshaper::rational;
+    shaper.positiveCurve = true;
+    phases.reserve (reservedChannels);
+    phases.resize ((std::size_t) numChannels, 0.0);
+}
+
+void PhasorBase::prepare (int newNumChannels, double newSampleRate)
+{
+    ProcessBlock::prepare (newNumChannels, newSampleRate);
+    shaper.prepare (newNumChannels, newSampleRate);
+    phases.resize ((std::size_t) std::max (0, newNumChannels), 0.0);
+}
+
+void PhasorBase::reset()
+{
+    shaper.reset();
+    std::fill (phases.begin(), phases.end(), 0.0);
+}
+
+void PhasorBase::resetPhase (unsigned channel)
+{
+    if (channel < phases.size())
+        phases[channel] = 0.0;
+}
+
+void PhasorBase::enableSync (bool shouldSync)
+{
+    syncEnabled = shouldSync;
+}
+
+void PhasorBase::applyPhaseModulation (float* values, unsigned n, unsigned channel, const PhasorParameters& p)
+{
+    if (phaseOffset != 0.0f)
+        vec::addConstant (values, phaseOffset, values, n);
+    if (p.sharedPhaseModulation != nullptr)
+        vec::add (values, p.sharedPhaseModulation, values, n);
+    if (p.phaseModulation != nullptr && p.phaseModulation[channel] != nullptr)
+        vec::add (values, p.phaseModulation[channel], values, n);
+
+    if (p.phaseShape != nullptr)
+    {
+        vec::wrapPhase (values, values, n);
+        WaveshaperParameters drive;
+        drive.drive.setBuffer (p.phaseShape);
+        shaper.process (values, n, channel, drive);
+    }
+
+    vec::wrapPhase (values, values, n);
+}
+
+void Phasor::process (float* values, unsigned n, unsigned channel, const PhasorParameters& p)
+{
+    if (n == 0 || channel >= phases.size())
+        return;
+
+    const double rate = sampleRate;
+    double phase = phases[channel];
+    const auto& f = p.frequency;
+
+    if (f.useBuffer && syncEnabled)
+    {
+        phase = integrateSynced (values, n, phase, f.buffer, p.syncSignal);
+    }
+    else if (f.useBuffer && ! isConstant (f.buffer, n))
+    {
+        double sum = phase;
+        values[0] = toFloatPhase (wrapPhase (sum));
+        for (unsigned i = 1; i < n; ++i)
+        {
+            sum += f.buffer[i - 1] / rate;
+            values[i] = toFloatPhase (wrapPhase (sum));
+        }
+        phase = wrapPhase (sum + f.buffer[n - 1] / rate);
+    }
+    else
+    {
+        const double increment = f.at (0) / rate;
+        for (unsigned i = 0; i < n; ++i)
+            values[i] = toFloatPhase (wrapPhase (phase + i * increment));
+        phase = wrapPhase (phase + n * increment);
+    }
+
+    // A NaN frequency must not leave the phase NaN for good.
+    phases[channel] = std::isfinite (phase) ? phase : 0.0;
+
+    applyPhaseModulation (values, n, channel, p);
+}
+
+double Phasor::integrateSynced (float* values, unsigned n, double phase, const float* f, const float* sync)
+{
+    if (sync != nullptr)
+        syncTracker.findResets (sync, n, resets);
+    else
+        vec::zero (resets, n);
+
+    double sum = (sync == nullptr || sync[0] > 0.0f || resets[0] != 0.0f) ? 0.0 : phase;
+    values[0] = toFloatPhase (wrapPhase (sum));
+    for (unsigned i = 1; i < n; ++i)
+    {
+        sum = resets[i] != 0.0f ? 0.0 : sum + f[i - 1] / sampleRate;
+        values[i] = toFloatPhase (wrapPhase (sum));
+    }
+    return wrapPhase (sum + f[n - 1] / sampleRate);
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+// The engine object a plug-in processor owns: it binds the parameter table, applies and smooths
+// parameter changes, takes MIDI, renders segments of a host block and publishes live values for
+// an editor.
+//
+// Threads: setParameter(), postMidiEvent(), requestReset() and randomiseParameters() may be called
+// from any thread at any time. They only store values (atomics, a lock-free queue); the audio
+// thread applies them at the start of its next process() call, in the order parameters are
+// declared, so every structure the audio thread walks is changed by the audio thread alone.
+// handleMidiEvent() belongs to the audio thread (host MIDI between segments). process() renders
+// any length: longer calls are cut into chunks of at most kMaxBlockSize samples.
+
+#include "engine/dsp/ProcessBlock.h"
+#include "engine/kernel/MidiEventQueue.h"
+#include "engine/kernel/TransportState.h"
+#include "engine/parameters/ParameterBufferList.h"
+#include "engine/parameters/ParameterList.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class DSPKernel
+{
+public:
+    DSPKernel();
+    virtual ~DSPKernel();
+
+    DSPKernel (const DSPKernel&) = delete;
+    DSPKernel& operator= (const DSPKernel&) = delete;
+
+    virtual void reset() = 0;
+    virtual float adjustRandomValue (const std::map<int32_t, float>& chosen, int32_t index, float value);
+    virtual std::string translateParameterId (std::string id) { return id; }
+
+    // After the processor set sampleRate, nyquist, inverseNyquist, numOutputChannels and
+    // rampSamples. Runs while no audio is rendered.
+    virtual void prepare();
+    virtual void allNotesOff();
+
+    // Renders numSamples into outputChannels from startSample (audio thread).
+    void process (uint64_t numSamples, uint64_t startSample, int32_t pass);
+
+    // One complete MIDI message of `length` bytes (audio thread).
+    virtual void handleMidiEvent (const uint8_t* bytes, int length, int64_t time, int64_t samplePosition);
+
+    virtual void discreteParameterChanged (int32_t index, float value) = 0;
+    virtual int32_t getLatencySamples() { return 0; }
+
+    // A plain value; any thread. Out-of-range values are clamped, non-finite values and unknown
+    // indices ignored.
+    virtual void setParameter (int32_t index, float value, uint64_t rampSamples);
+
+    void setParameterList (ParameterList* list);
+    ParameterList& getParameterList() const noexcept { return *parameterList; }
+
+    // The current plain value (the last one requested); any thread.
+    float getParameterValue (int32_t index) const;
+
+    // Random values for every parameter randomisation may touch, in declaration order; raises a
+    // reset request. Message thread.
+    std::vector<std::pair<Parameter*, float>> randomiseParameters();
+
+    // Any thread: a MIDI message for the audio thread, handled at the start of the next process().
+    bool postMidiEvent (const uint8_t* bytes, int length, int64_t time);
+
+    void requestReset() noexcept { resetPending.store (true, std::memory_order_release); }
+
+    // Live values for the editor: null for an index without any.
+    const std::atomic<float>* getLiveValues (int32_t index) const noexcept;
+    bool isModulated (int32_t index) const noexcept;
+
+    TransportState transport;
+    float* const* outputChannels = nullptr;
+    float inverseNyquist = 0.0f;
+    float nyquist = 0.0f;
+    uint64_t rampSamples = 0;
+    double sampleRate = 44100.0;
+    int32_t numOutputChannels = 2;
+    std::atomic<bool> editorOpen { true };
+    std::atomic<bool> resetPending { false };
+
+protected:
+    // The layered render of one chunk of at most kMaxBlockSize samples.
+    virtual void renderSegment (uint64_t n, uint64_t startSample, int32_t pass);
+
+    // Applies queued parameter changes and MIDI on the calling thread (the audio thread, or the
+    // constructing thread before any audio runs).
+    void applyPendingChanges();
+
+    void applyDefaults();
+    void publishLiveValues (ParameterBufferList& buffers, const std::vector<ModulationDestinationEntry>& destinations);
+    void setLiveValue (int32_t index, float value) noexcept;
+
+    std::unique_ptr<ParameterList> parameterList;
+    std::vector<std::unique_ptr<std::atomic<float>[]>> liveValues;
+    std::vector<std::unique_ptr<std::atomic<bool>>> modulationFlags;
+    bool parametersBound = false;
+    bool defaultsApplied = false;
+
+private:
+    struct PendingChange
+    {
+        std::atomic<float> engineValue { 0.0f }; // clamped, scaled (or note number, or list entry)
+        std::atomic<float> requested { 0.0f };   // the plain value as passed in
+        std::atomic<uint64_t> ramp { 0 };
+        std::atomic<bool> dirty { false };
+    };
+
+    void applyChange (Parameter& parameter, PendingChange& change);
+
+    std::unique_ptr<PendingChange[]> pending;
+    std::atomic<uint32_t> pendingCounter { 0 };
+    uint32_t seenPendingCounter = 0;
+    MidiEventQueue midiQueue;
+};

@@ -1,0 +1,197 @@
+#include "engine/kernel/MidiKernel.h"
+
+#include "engine/parameters/ShapeCurve.h"
+
+#include <algorithm>
+
+MidiKernel::MidiKernel()
+{
+    notes.positionCurve = &positionCurveAmount;
+    notes.valueCurve = &valueCurveAmount;
+}
+
+void MidiKernel::clearNotes()
+{
+    notes.clear();
+    notesDirty = true;
+}
+
+void MidiKernel::prepare()
+{
+    if (isEnabled())
+        clearNotes();
+}
+
+void MidiKernel::allNotesOff()
+{
+    if (! isEnabled())
+        return;
+    clearNotes();
+    reset();
+}
+
+void MidiKernel::handleMidiEvent (const uint8_t* bytes, int length, int64_t time, int64_t)
+{
+    if (bytes == nullptr || length <= 0 || ! isEnabled())
+        return;
+
+    const int status = bytes[0] & 0xF0;
+    const int channel = bytes[0] & 0x0F;
+
+    // Each message kind reads only the data bytes it carries; a short message is ignored
+    // rather than read past its end.
+    const int dataBytes = (status == 0xC0 || status == 0xD0) ? 1 : 2;
+    if (status < 0x80 || status >= 0xF0 || length < 1 + dataBytes)
+        return;
+
+    const int d1 = bytes[1];
+    const int d2 = dataBytes > 1 ? bytes[2] : 0;
+
+    switch (status)
+    {
+        case 0x80:
+            if (d1 > 127 || d2 > 127)
+                return;
+            notes.noteOff (d1, false);
+            noteOffReceived (time);
+            notesDirty = true;
+            releaseVelocities[channel] = unipolar (d2);
+            releaseVelocityChanged();
+            break;
+
+        case 0x90:
+            noteOn (channel, d1, d2, time);
+            break;
+
+        case 0xB0:
+            controller (channel, d1, d2);
+            break;
+
+        case 0xD0:
+        {
+            if (d1 > 127)
+                return;
+            const float u = unipolar (d1);
+            pressures[channel] = u * u;
+            pressureChanged();
+            break;
+        }
+
+        case 0xE0:
+            if (d1 > 127 || d2 > 127)
+                return;
+            if (channel == 0)
+            {
+                masterBend = bipolar (d2);
+                pitchBendChanged();
+            }
+            else
+            {
+                noteBends[channel] = (float) (((double) (d2 * 128 + d1) / 16384.0 - 0.5) * 2.0 * 48.0);
+                notePitchBendChanged();
+            }
+            break;
+
+        default:
+            break; // polyphonic pressure, program change: not used
+    }
+}
+
+void MidiKernel::noteOn (int channel, int note, int velocity, int64_t time)
+{
+    cc75Values[channel] = 0.0f;
+    cc75Changed();
+    releaseVelocities[channel] = 0.0f;
+    releaseVelocityChanged();
+    slidesAtNoteOn[channel] = rawSlides[channel];
+    if (relativeSlide)
+        slides[channel] = 0.0f;
+    slideChanged();
+
+    if (note > 127 || velocity > 127)
+        return;
+
+    if (velocity == 0)
+    {
+        notes.noteOff (note, false);
+        noteOffReceived (time);
+        notesDirty = true;
+        return;
+    }
+
+    float v = (float) velocity;
+    if (velocityCurve != 0.0f)
+        v = std::max (1.0f, shapeCurve ((float) velocity / 127.0f, velocityCurve) * 127.0f);
+
+    notes.noteOn (note, (int32_t) v, channel, 0);
+    noteOnReceived (time);
+    notesDirty = true;
+}
+
+bool MidiKernel::channelHasHeldNote (int channel) const
+{
+    return std::any_of (notes.notes.begin(), notes.notes.end(), [channel] (const NoteRecord& r) { return r.channel == channel; });
+}
+
+void MidiKernel::controller (int channel, int number, int value)
+{
+    if (value > 127)
+        return;
+
+    switch (number)
+    {
+        case 1:
+            modWheel = unipolar (value);
+            modWheelChanged();
+            break;
+
+        case 64:
+            notes.setSustain (unipolar (value) > 0.5f);
+            notesDirty = true;
+            break;
+
+        case 74:
+        {
+            rawSlides[channel] = unipolar (value);
+            const float s = relativeSlide ? (unipolar (value) - slidesAtNoteOn[channel]) * 2.0f : unipolar (value);
+            slides[channel] = std::max (std::min (s, 1.0f), relativeSlide ? -1.0f : 0.0f);
+            slideChanged();
+            break;
+        }
+
+        case 75:
+            if (channelHasHeldNote (channel))
+            {
+                cc75Values[channel] = bipolar (value);
+                cc75Changed();
+            }
+            break;
+
+        case 113:
+            cc113Value = bipolar (value);
+            cc113Changed();
+            break;
+
+        case 114:
+            cc114Value = bipolar (value);
+            cc114Changed();
+            break;
+
+        default:
+            break;
+    }
+}
+
+void MidiKernel::renderSegment (uint64_t n, uint64_t startSample, int32_t pass)
+{
+    DSPKernel::renderSegment (n, startSample, pass);
+
+    if (pass <= 0 && isEnabled() && notesDirty)
+    {
+        notesChanged();
+        notePitchBendChanged();
+        pressureChanged();
+        slideChanged();
+        notesDirty = false;
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// The kernel's MIDI layer: decodes notes, controllers, channel pressure and pitch bend into the
+// held-note state and per-channel expression values (16 channels, as MPE controllers send them),
+// and reports every change through a hook that the product kernel overrides.
+//
+// Messages arrive on the audio thread (host MIDI, handleMidiEvent) or from any other thread
+// through postMidiEvent(), which queues them for the start of the next render call; so every
+// field here is written by the audio thread only.
+
+#include "engine/kernel/DSPKernel.h"
+#include "engine/midi/NotesState.h"
+
+class MidiKernel : public DSPKernel
+{
+public:
+    MidiKernel();
+
+    void prepare() override;
+    void allNotesOff() override;
+    void handleMidiEvent (const uint8_t* bytes, int length, int64_t time, int64_t samplePosition) override;
+
+    // Hooks, called after the change they name.
+    virtual void noteOnReceived (int64_t time) {}
+    virtual void noteOffReceived (int64_t time) {}
+    virtual void releaseVelocityChanged() {}
+    virtual void pitchBendChanged() {}
+    virtual void notePitchBendChanged() {}
+    virtual void slideChanged() {}
+    virtual void pressureChanged() {}
+    virtual void cc75Changed() {}
+    virtual void modWheelChanged() {}
+    virtual void cc113Changed() {}
+    virtual void cc114Changed() {}
+    virtual void notesChanged() {}
+    virtual bool isEnabled() { return true; }
+
+    static float unipolar (int d) noexcept { return (float) ((double) d / 127.0); }
+    static float bipolar (int d) noexcept { return d < 64 ? (float) (d - 64) / 64.0f : (float) (d - 64) / 63.0f; }
+
+    NotesState notes;
+    float masterBend = 0.0f;
+    float modWheel = 0.0f;
+    float cc113Value = 0.0f;
+    float cc114Value = 0.0f;
+    bool notesDirty = false;
+    float releaseVelocities[16] = {};
+    float noteBends[16] = {};
+    float pressures[16] = {};
+    float slides[16] = {};
+    float cc75Values[16] = {};
+    float positionCurveAmount = 0.0f;
+    float velocityCurve = 0.0f;
+    float valueCurveAmount = 0.0f;
+    bool relativeSlide = false;
+    float slidesAtNoteOn[16] = {};
+    float rawSlides[16] = {};
+
+protected:
+    void renderSegment (uint64_t n, uint64_t startSample, int32_t pass) override;
+
+    // The owner's reset of the note state (prepare, all notes off).
+    void clearNotes();
+
+private:
+    void noteOn (int channel, int note, int velocity, int64_t time);
+    void controller (int channel, int number, int value);
+    bool channelHasHeldNote (int channel) const;
+};

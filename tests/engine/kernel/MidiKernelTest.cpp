@@ -1,0 +1,130 @@
+#include "engine/kernel/MidiKernel.h"
+#include "engine/parameters/NimboParameterList.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+class TestMidiKernel : public MidiKernel
+{
+public:
+    TestMidiKernel() { setParameterList (new NimboParameterList()); }
+
+    void reset() override { ++resets; }
+    void discreteParameterChanged (int32_t, float) override {}
+    void notesChanged() override { ++noteHandOvers; }
+    void cc75Changed() override { ++cc75Calls; }
+
+    void send (std::vector<uint8_t> bytes) { handleMidiEvent (bytes.data(), (int) bytes.size(), 0, 0); }
+
+    int resets = 0, noteHandOvers = 0, cc75Calls = 0;
+};
+} // namespace
+
+TEST (MidiKernel, PitchBendOnTheMasterAndPerNoteChannels)
+{
+    TestMidiKernel k;
+    const struct
+    {
+        uint8_t status, d1, d2;
+        float master, channel2;
+    } cases[] = {
+        { 0xE0, 0, 0, -1.0f, 0.0f }, { 0xE0, 127, 64, 0.0f, 0.0f }, { 0xE0, 0, 127, 1.0f, 0.0f },
+        { 0xE1, 0, 64, 1.0f, 0.0f }, { 0xE1, 127, 127, 1.0f, 47.994f }, { 0xE1, 0, 0, 1.0f, -48.0f },
+    };
+    for (const auto& c : cases)
+    {
+        k.send ({ c.status, c.d1, c.d2 });
+        EXPECT_NEAR (k.masterBend, c.master, 1e-6f);
+        EXPECT_NEAR (k.noteBends[1], c.channel2, 1e-3f);
+    }
+}
+
+TEST (MidiKernel, PressureSustainAndControllers)
+{
+    TestMidiKernel k;
+    k.send ({ 0xD3, 64 });
+    EXPECT_NEAR (k.pressures[3], 0.254f, 1e-3f);
+
+    k.send ({ 0xB0, 64, 64 });
+    EXPECT_TRUE (k.notes.sustain);
+    k.send ({ 0xB0, 64, 63 });
+    EXPECT_FALSE (k.notes.sustain);
+
+    k.send ({ 0xB2, 75, 127 }); // no note held on channel 3: ignored
+    EXPECT_EQ (k.cc75Values[2], 0.0f);
+    EXPECT_EQ (k.cc75Calls, 0);
+
+    k.send ({ 0xB0, 114, 0 });
+    EXPECT_EQ (k.cc114Value, -1.0f);
+    EXPECT_EQ (k.slides[0], 0.0f);
+    k.send ({ 0xB5, 74, 127 });
+    EXPECT_EQ (k.slides[5], 1.0f);
+    k.send ({ 0xB0, 1, 127 });
+    EXPECT_EQ (k.modWheel, 1.0f);
+}
+
+TEST (MidiKernel, NotesAndVelocityZero)
+{
+    TestMidiKernel k;
+    k.send ({ 0x92, 60, 100 });
+    ASSERT_EQ (k.notes.notes.size(), 1u);
+    EXPECT_EQ (k.notes.notes[0].channel, 2);
+    EXPECT_TRUE (k.notesDirty);
+
+    k.send ({ 0xB2, 75, 0 }); // now a note is held on the channel
+    EXPECT_EQ (k.cc75Values[2], -1.0f);
+
+    k.releaseVelocities[2] = 0.5f;
+    k.send ({ 0x92, 60, 0 }); // velocity 0 is a note-off
+    EXPECT_TRUE (k.notes.notes.empty());
+    EXPECT_EQ (k.releaseVelocities[2], 0.0f); // the note-on part resets it, the note-off part leaves it
+
+    k.send ({ 0x92, 61, 90 });
+    k.send ({ 0x82, 61, 127 });
+    EXPECT_TRUE (k.notes.notes.empty());
+    EXPECT_EQ (k.releaseVelocities[2], 1.0f);
+
+    // The hand-over happens once per block while notes changed.
+    k.process (16, 0, 0);
+    EXPECT_EQ (k.noteHandOvers, 1);
+    k.process (16, 0, 0);
+    EXPECT_EQ (k.noteHandOvers, 1);
+}
+
+TEST (MidiKernel, IgnoresShortForeignAndInvalidMessages)
+{
+    TestMidiKernel k;
+    const std::vector<std::vector<uint8_t>> ignored {
+        { 0xA0, 60, 100 }, // polyphonic pressure
+        { 0xC0, 5 },       // program change
+        { 0xF8 },          // clock
+        { 0x90, 60 },      // truncated note-on
+        { 0xE0, 10 },      // truncated bend
+        { 0xB0, 1 },       // truncated controller
+        { 0x90, 200, 100 } // data byte out of range
+    };
+    for (const auto& m : ignored)
+        k.send (m);
+    k.handleMidiEvent (nullptr, 3, 0, 0);
+    EXPECT_TRUE (k.notes.notes.empty());
+    EXPECT_EQ (k.masterBend, 0.0f);
+    EXPECT_EQ (k.modWheel, 0.0f);
+}
+
+TEST (MidiKernel, PrepareAndAllNotesOffClearTheNotes)
+{
+    TestMidiKernel k;
+    k.send ({ 0x90, 60, 100 });
+    k.send ({ 0xB0, 64, 127 });
+    k.allNotesOff();
+    EXPECT_TRUE (k.notes.notes.empty());
+    EXPECT_FALSE (k.notes.sustain);
+    EXPECT_EQ (k.resets, 1);
+    k.send ({ 0x90, 62, 100 });
+    k.prepare();
+    EXPECT_TRUE (k.notes.notes.empty());
+    EXPECT_TRUE (k.notesDirty);
+}
