@@ -50,7 +50,7 @@ struct KernelRig
 
         for (std::size_t done = 0; done < length;)
         {
-            const std::size_t n = std::min (block, length - done);
+            const std::size_t n = std::min ({ block, length - done, kMaxBlockSize });
             kernel.process (n, 0, 0);
             out.insert (out.end(), buffers[0].begin(), buffers[0].begin() + (long) n);
             done += n;

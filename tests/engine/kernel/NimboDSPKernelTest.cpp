@@ -29,13 +29,22 @@ const Settings richPatch { { P::AmpRelease, 5.0f },       { P::AmpDecay, 60.0f }
                            { P::EnvelopeDecay, 80.0f },   { P::FilterResonance, 10.0f }, { P::UnisonVoiceCount, 3.0f }, { P::UnisonDetune, 40.0f },
                            { P::FmAmount, 20.0f },        { P::Osc2Gain, -6.0f },      { P::DoubleFilter, 1.0f }, { P::Glide, 30.0f } };
 
+// The same with legato steps that retrigger the envelopes.
+Settings legato()
+{
+    auto s = richPatch;
+    s.insert (s.end(), { { P::Retrigger, 1.0f }, { P::ArpeggiatorGate, 100.0f } });
+    return s;
+}
+
 std::vector<float> renderPhrase (const Settings& settings, bool arpeggiator, std::size_t block)
 {
     KernelRig rig (rate);
     for (const auto& [index, value] : settings)
         rig.set (index, value);
     rig.set (P::ArpeggiatorState, arpeggiator ? 1.0f : 0.0f);
-    rig.set (P::ArpeggiatorSyncMode, 1.0f); // sixteenths at the host's tempo
+    rig.set (P::ArpeggiatorSyncMode, 1.0f);
+    rig.set (P::ArpeggiatorSyncRate, 0.0f); // 1/64 at 120 BPM: several steps in a 4096-sample block
     return renderAsHost (rig, phrase, at (2.2), block);
 }
 
@@ -53,18 +62,52 @@ TEST (NimboDSPKernel, TheSameMidiGivesTheSameAudioWhateverTheBlockSize)
     for (bool arpeggiator : { false, true })
     {
         const auto reference = renderPhrase ({}, arpeggiator, 1);
-        const auto richReference = renderPhrase (richPatch, arpeggiator, 1);
         EXPECT_GT (*std::max_element (reference.begin(), reference.end()), 0.05f);
-
         for (std::size_t block : { 32u, 512u, 4096u })
-        {
             EXPECT_EQ (renderPhrase ({}, arpeggiator, block), reference) << "block " << block << ", arpeggiator " << arpeggiator;
 
-            // Unison phases and glide ramps are summed per call in floating point; the last bits
-            // may differ, nothing else (a lost step or a missed reset differs by ~0.1).
-            EXPECT_LT (largestDifference (renderPhrase (richPatch, arpeggiator, block), richReference), 1e-3f)
-                << "block " << block << ", arpeggiator " << arpeggiator;
+        // Unison phases and glide ramps are summed per call in floating point: the last bits may
+        // differ, nothing else (a lost step or a missed reset differs by about 0.1).
+        for (const auto& patch : { richPatch, legato() })
+        {
+            const auto richReference = renderPhrase (patch, arpeggiator, 1);
+            for (std::size_t block : { 32u, 4096u })
+                EXPECT_LT (largestDifference (renderPhrase (patch, arpeggiator, block), richReference), 1e-3f)
+                    << "block " << block << ", arpeggiator " << arpeggiator;
         }
+    }
+}
+
+TEST (NimboDSPKernel, EveryArpeggiatorStepReachesTheVoiceAtItsOwnSample)
+{
+    // At 3000 BPM a 1/64 step lasts 60 samples: dozens of notes start and end inside one call.
+    auto noteStarts = [] (std::size_t block) {
+        KernelRig rig (rate);
+        rig.kernel.transport.tempo = 3000.0;
+        rig.set (P::ArpeggiatorState, 1.0f);
+        rig.set (P::ArpeggiatorSyncMode, 1.0f);
+        rig.set (P::ArpeggiatorSyncRate, 0.0f); // 1/64
+        rig.noteOn (60);
+        rig.noteOn (67);
+        std::vector<std::size_t> starts;
+        for (std::size_t done = 0; done < 12000; done += block)
+        {
+            rig.render (block, block);
+            for (std::size_t i = 0; i < block; ++i)
+                if (rig.voice().output.trigger[i] != 0.0f && done + i < 12000)
+                    starts.push_back (done + i);
+        }
+        return starts;
+    };
+
+    const auto everySample = noteStarts (1);
+    EXPECT_GT (everySample.size(), 190u);
+    for (std::size_t block : { 4096u, 100u })
+    {
+        const auto starts = noteStarts (block);
+        EXPECT_EQ (starts.size(), everySample.size());
+        for (std::size_t i = 0; i < std::min (starts.size(), everySample.size()); ++i)
+            ASSERT_EQ (starts[i], everySample[i]) << "block " << block << ", step " << i;
     }
 }
 
