@@ -1,0 +1,20 @@
+#pragma once
+
+// Where preset files live on disk.
+//
+// The user chain is <documents>/VORKAL/VORKAL Brimtal[/sub]; every call makes the levels that
+// are missing, so scanning, saving and deleting user presets create the folders. The shared
+// chain (<common application data>/VORKAL/VORKAL Brimtal/sub) would hold factory packs on disk;
+// this product reads its factory presets from the embedded archive, so the shared chain is only
+// looked up, never created.
+
+#include <juce_core/juce_core.h>
+
+// True when the path exists (as a folder or as a file), or when it could be created as a folder.
+bool ensureDirectory (const juce::File& folder);
+
+// The user folder, or an empty juce::File when a level cannot be made.
+juce::File userDataFolder (const juce::String& sub);
+
+// The shared folder when it exists, otherwise an empty juce::File.
+juce::File sharedDataFolder (const juce::String& sub);

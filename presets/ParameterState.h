@@ -1,0 +1,11 @@
+#pragma once
+
+// A parameter state tree in the shape the plug-in's parameter state has: a "Parameters" tree
+// with one "PARAM" child (properties "id" and "value") per parameter, in ascending ID order.
+// Used where presets are read without a processor: the factory preset listing and tests.
+
+#include "engine/parameters/ParameterList.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+juce::ValueTree makeDefaultParameterState (const ParameterList& parameters);

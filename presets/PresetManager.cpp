@@ -1,0 +1,609 @@
+#include "presets/PresetManager.h"
+
+#include "presets/DataFolders.h"
+#include "presets/FactoryArchive.h"
+#include "presets/FactoryContent.h"
+#include "presets/PresetDocument.h"
+#include "presets/PresetName.h"
+#include "presets/PresetOrder.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <algorithm>
+#include <set>
+
+namespace
+{
+constexpr juce::int64 maximumImageBytes = 8 << 20;
+
+juce::String displayName (const juce::File& file)
+{
+    return file.getFileNameWithoutExtension().toUpperCase();
+}
+
+juce::Array<juce::File> presetFilesIn (const juce::File& folder, const std::string& extension)
+{
+    if (! folder.isDirectory())
+        return {};
+    auto files = folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*." + juce::String (extension));
+    files.sort();
+    return files;
+}
+} // namespace
+
+PresetManager::PresetManager (std::string fileExtension, const void* data, size_t size, std::string initialName,
+                              PresetParser* presetParser)
+    : parser (presetParser),
+      extension (std::move (fileExtension)),
+      initialPresetName (std::move (initialName)),
+      archiveData (data),
+      archiveSize (size)
+{
+    userDirectory = new PresetDirectory (userDirectoryKind, {});
+    auto* all = new PresetDirectory (allDirectory, {});
+    auto* favourites = new PresetDirectory (favouritesDirectory, {});
+    directories = { all, favourites, userDirectory };
+}
+
+PresetManager::~PresetManager()
+{
+    running = false;
+    tasks.clear(); // each future of std::async waits for its task
+
+    for (auto* preset : presets)
+        delete preset;
+    presets.clear();
+    for (auto* directory : directories)
+        delete directory;
+    directories.clear();
+
+    parser.reset();
+    archive.reset();
+    archiveStream.reset();
+}
+
+void PresetManager::directoryUpdated (PresetDirectory*)
+{
+    listChanged = true;
+}
+
+//==============================================================================
+void PresetManager::initialise (PresetManagerDelegate* processor, DSPKernel* kernel, juce::ValueTree state)
+{
+    delegate = processor;
+    defaultState = state;
+    kernelAttached (kernel);
+
+    if (factorySource == archiveEntry)
+    {
+        if (archiveData != nullptr && archiveSize > 0)
+        {
+            archiveStream = std::make_unique<juce::MemoryInputStream> (archiveData, archiveSize, false);
+            archive = std::make_unique<juce::ZipFile> (archiveStream.get(), false);
+            scanFactoryArchive();
+        }
+    }
+    else if (factorySource == packFile)
+    {
+        scanFactoryFolder();
+    }
+
+    createDefaultPreset();
+    loadUserPresets();
+    presetsScanned();
+    scanCompleted();
+
+    userDirectory->packInfo.packName = "User Presets";
+    userDirectory->packInfo.packDescription = "Your own amazing presets!";
+    const auto image = userPresetsImage();
+    if (image.data != nullptr)
+        userDirectory->image = juce::ImageFileFormat::loadFrom (image.data, image.size);
+
+    if (! initialPresetName.empty())
+        selectPresetByName (juce::String (initialPresetName), true);
+
+    tasks.push_back (std::async (std::launch::async, [this] { scanCategories(); }));
+}
+
+PresetDirectory* PresetManager::packDirectory (const juce::String& name)
+{
+    for (auto* directory : directories)
+        if (directory->packInfo.kind == ::packDirectory && directory->name == name)
+            return directory;
+
+    auto* directory = new PresetDirectory (::packDirectory, name);
+    directory->delegate = this;
+    directories.push_back (directory);
+    return directory;
+}
+
+void PresetManager::scanFactoryArchive()
+{
+    const std::lock_guard<std::mutex> lock (listLock);
+
+    for (const auto& entry : listFactoryArchive (*archive, juce::String (extension)))
+    {
+        auto* directory = packDirectory (entry.packName);
+        if (entry.kind == FactoryArchiveEntry::packFolder)
+            continue;
+
+        if (entry.kind == FactoryArchiveEntry::packImage)
+        {
+            if (entry.size > maximumImageBytes)
+                continue;
+            std::unique_ptr<juce::InputStream> in (archive->createStreamForEntry (entry.index));
+            if (in != nullptr)
+                directory->image = juce::ImageFileFormat::loadFrom (*in);
+            continue;
+        }
+
+        std::unique_ptr<juce::InputStream> in (archive->createStreamForEntry (entry.index));
+        if (in == nullptr)
+            continue;
+        auto source = PresetDocument::fromStream (*in);
+        if (source.document == nullptr)
+            continue;
+
+        if (entry.kind == FactoryArchiveEntry::packInfo)
+        {
+            directory->packInfo = parser->readPackInfo (source.document.get());
+            continue;
+        }
+
+        // An entry that is no preset file would only be a row that loads nothing.
+        if (parser->readPreset (defaultState, source.document.get(), nullptr).error.isNotEmpty())
+            continue;
+
+        auto* preset = new Preset (entry.presetName, directory, { directory->name }, readCategories (source.document.get()));
+        preset->kind = archiveEntry;
+        preset->archiveIndex = entry.index;
+        presets.push_back (preset);
+    }
+}
+
+void PresetManager::scanFactoryFolder()
+{
+    const auto folder = sharedDataFolder ("Presets");
+    if (! folder.isDirectory())
+        return;
+
+    const std::lock_guard<std::mutex> lock (listLock);
+    for (const auto& packFolder : folder.findChildFiles (juce::File::findDirectories, false))
+    {
+        auto* directory = new PresetDirectory (packFolder.getFullPathName());
+        directory->delegate = this;
+        directories.push_back (directory);
+
+        for (const auto& file : presetFilesIn (packFolder, extension))
+            presets.push_back (new Preset (file.getFullPathName(), displayName (file), directory, { directory->name }, {}));
+
+        const auto info = packFolder.getChildFile ("packInfo.plist");
+        if (info.existsAsFile())
+            directory->packInfo = parser->readPackInfo (PresetDocument::fromFile (info).document.get());
+
+        const auto image = packFolder.getChildFile ("packImage.png");
+        if (image.existsAsFile() && image.getSize() <= maximumImageBytes)
+            directory->image = juce::ImageFileFormat::loadFrom (image);
+    }
+}
+
+void PresetManager::createDefaultPreset()
+{
+    const std::lock_guard<std::mutex> lock (listLock);
+    std::sort (directories.begin(), directories.end(), compareDirectories);
+    std::sort (presets.begin(), presets.end(), comparePresets);
+
+    auto* all = *std::find_if (directories.begin(), directories.end(),
+                               [] (const PresetDirectory* d) { return d->packInfo.kind == allDirectory; });
+    presets.insert (presets.begin(), Preset::createDefaultPreset (all));
+    ++listGeneration;
+}
+
+//==============================================================================
+juce::File PresetManager::userPresetsFolder() const
+{
+    const auto folder = userDataFolder ("Presets");
+    return folder.isDirectory() ? folder : juce::File();
+}
+
+void PresetManager::addUserPreset (const juce::File& file, const juce::String& name)
+{
+    auto source = PresetDocument::fromFile (file);
+    presets.push_back (Preset::createUserPreset (file.getFullPathName(), name, userDirectory,
+                                                 readCategories (source.document.get())));
+}
+
+void PresetManager::loadUserPresets()
+{
+    {
+        const std::lock_guard<std::mutex> lock (listLock);
+
+        // The user presets are about to be replaced; remember which files the two pointers name.
+        auto fileOf = [] (const Preset* p) { return p != nullptr && p->kind == userFile ? p->path : juce::String(); };
+        const auto currentFile = fileOf (currentPreset);
+        const auto selectedFile = fileOf (selectedPreset);
+        if (currentFile.isNotEmpty())
+            currentPreset = nullptr;
+        if (selectedFile.isNotEmpty())
+            selectedPreset = nullptr;
+
+        auto userEnd = std::stable_partition (presets.begin(), presets.end(), [] (const Preset* p) { return p->kind != userFile; });
+        for (auto it = userEnd; it != presets.end(); ++it)
+            delete *it;
+        presets.erase (userEnd, presets.end());
+        ++listGeneration;
+
+        const auto folder = userPresetsFolder();
+        userFolderAvailable = folder != juce::File();
+
+        if (userFolderAvailable)
+        {
+            std::set<juce::String> names;
+            for (const auto& file : presetFilesIn (folder, extension))
+            {
+                names.insert (displayName (file));
+                addUserPreset (file, displayName (file));
+            }
+
+            // Older files beside the Presets folder, unless a newer file has the same name.
+            for (const auto& file : presetFilesIn (userDataFolder (""), extension))
+                if (names.count (displayName (file)) == 0)
+                    addUserPreset (file, displayName (file));
+
+            std::sort (presets.begin(), presets.end(), comparePresets);
+        }
+
+        for (auto* preset : presets)
+        {
+            if (preset->kind != userFile)
+                continue;
+            if (currentFile.isNotEmpty() && preset->path == currentFile)
+                currentPreset = preset;
+            if (selectedFile.isNotEmpty() && preset->path == selectedFile)
+                selectedPreset = preset;
+        }
+    }
+
+    listUpdated = true;
+    if (userFolderAvailable)
+        reloadFavourites();
+}
+
+void PresetManager::deleteLegacyUserPresets (const juce::String& name)
+{
+    const auto legacyFolder = userDataFolder ("");
+    for (const auto& file : presetFilesIn (legacyFolder, extension))
+        if (displayName (file) == name)
+            file.deleteFile();
+}
+
+//==============================================================================
+bool PresetManager::refreshListIfChanged()
+{
+    if (! listChanged.exchange (false))
+        return false;
+
+    sortPresets();
+    reloadFavourites();
+    listUpdated = true;
+    return true;
+}
+
+void PresetManager::sortPresets()
+{
+    const std::lock_guard<std::mutex> lock (listLock);
+    std::sort (presets.begin(), presets.end(), comparePresets);
+    ++listGeneration;
+}
+
+void PresetManager::reloadFavourites()
+{
+    if (delegate != nullptr)
+        delegate->reloadFavourites();
+}
+
+bool PresetManager::isListed (const Preset* preset) const
+{
+    return preset != nullptr && std::find (presets.begin(), presets.end(), preset) != presets.end();
+}
+
+//==============================================================================
+PresetData PresetManager::readPresetData (const Preset& preset)
+{
+    auto* parameters = delegate != nullptr ? delegate->getParameterList() : nullptr;
+    PresetDocument source;
+
+    switch (preset.kind)
+    {
+        case PresetKind::defaultState:
+        {
+            PresetData data;
+            data.state = defaultState.createCopy();
+            return data;
+        }
+        case userFile:
+        case packFile:
+            source = PresetDocument::fromFile (juce::File (preset.path));
+            break;
+        case archiveEntry:
+        {
+            std::unique_ptr<juce::InputStream> in (archive != nullptr ? archive->createStreamForEntry (preset.archiveIndex) : nullptr);
+            if (in != nullptr)
+                source = PresetDocument::fromStream (*in);
+            else
+                source.error = "The factory archive has no entry for this preset.";
+            break;
+        }
+    }
+
+    auto data = parser->readPreset (defaultState, source.document.get(), parameters);
+    if (source.error.isNotEmpty())
+        data.error = source.error;
+    return data;
+}
+
+bool PresetManager::loadPreset (Preset* preset)
+{
+    if (! isListed (preset))
+        return false;
+
+    selectedPreset = preset;
+    if (preset == currentPreset)
+        return false;
+
+    auto data = readPresetData (*preset);
+    if (data.error.isNotEmpty())
+    {
+        lastError = "The preset " + preset->name + " cannot be loaded. " + data.error;
+        return false;
+    }
+
+    if (delegate != nullptr)
+        delegate->loadState (data.state);
+
+    modified = false;
+    presetChanged = true;
+    presetLoaded (preset, data);
+    currentPreset = preset;
+    return true;
+}
+
+bool PresetManager::selectPresetByName (juce::String name, bool load)
+{
+    const auto upper = name.toUpperCase();
+    const auto found = std::find_if (presets.begin(), presets.end(), [&upper] (const Preset* p) { return p->name == upper; });
+    if (found == presets.end())
+        return false;
+
+    if (load)
+    {
+        loadPreset (*found);
+    }
+    else
+    {
+        currentPreset = *found;
+        selectedPreset = *found;
+    }
+    return true;
+}
+
+std::vector<Preset*> PresetManager::getFilteredPresets()
+{
+    const auto directoryName = selectedDirectory != nullptr ? selectedDirectory->name : juce::String ("ALL");
+    const auto search = searchText.toLowerCase();
+
+    auto inCategories = [this] (const Preset* p) {
+        if (selectedCategories.empty())
+            return true;
+        for (const auto& category : p->categories)
+            if (std::find (selectedCategories.begin(), selectedCategories.end(), category) != selectedCategories.end())
+                return true;
+        return false;
+    };
+
+    std::vector<Preset*> result;
+    const std::lock_guard<std::mutex> lock (listLock);
+    for (auto* preset : presets)
+        if (preset->isListedUnder (directoryName) && inCategories (preset)
+            && (search.isEmpty() || preset->name.toLowerCase().contains (search)))
+            result.push_back (preset);
+    return result;
+}
+
+std::vector<juce::String> PresetManager::getCategories (const Preset* preset) const
+{
+    const std::lock_guard<std::mutex> lock (listLock);
+    return preset != nullptr ? preset->categories : std::vector<juce::String>();
+}
+
+//==============================================================================
+bool PresetManager::saveUserPreset (juce::String typedName, std::vector<juce::String> categories)
+{
+    const auto check = checkUserPresetName (typedName, juce::String (extension));
+    if (! check.isValid())
+    {
+        lastError = check.error;
+        return false;
+    }
+
+    const auto folder = userPresetsFolder();
+    if (folder == juce::File())
+    {
+        lastError = "The user preset folder cannot be made.";
+        return false;
+    }
+    if (delegate == nullptr)
+    {
+        lastError = "There is no parameter state to save.";
+        return false;
+    }
+
+    // Overwriting keeps the preset's own file, whatever case its name was typed in before.
+    const auto upperName = check.name.toUpperCase();
+    auto target = folder.getChildFile (check.name + "." + juce::String (extension));
+    for (const auto* preset : presets)
+        if (preset->kind == userFile && preset->name == upperName && juce::File (preset->path).getParentDirectory() == folder)
+            target = juce::File (preset->path);
+
+    std::unique_ptr<juce::XmlElement> xml (parser->writePreset (delegate->copyState(), delegate->getParameterList(), categories));
+
+    // Written beside the target under a name the scan never lists, then renamed into place, so
+    // a failed write leaves the previous file as it was and no partial file behind.
+    // The size is checked afterwards because a short write does not always report an error.
+    juce::MemoryOutputStream text;
+    xml->writeTo (text);
+    const auto temporary = folder.getNonexistentChildFile (".saving-preset", ".tmp", false);
+    bool written = false;
+    {
+        juce::FileOutputStream out (temporary);
+        if (out.openedOk())
+        {
+            written = out.write (text.getData(), text.getDataSize());
+            out.flush();
+            written = written && out.getStatus().wasOk();
+        }
+    }
+    written = written && temporary.getSize() == (juce::int64) text.getDataSize();
+
+    if (! written || ! temporary.replaceFileIn (target))
+    {
+        temporary.deleteFile();
+        lastError = "The preset " + check.name + " cannot be written to " + folder.getFullPathName() + ".";
+        return false;
+    }
+
+    deleteLegacyUserPresets (upperName);
+    loadUserPresets();
+
+    // The saved preset becomes current, loaded back from its file, even when a factory preset
+    // bears the same name.
+    const auto saved = std::find_if (presets.begin(), presets.end(), [&target] (const Preset* p) {
+        return p->kind == userFile && p->path == target.getFullPathName();
+    });
+    if (saved != presets.end())
+    {
+        if (currentPreset == *saved)
+            currentPreset = nullptr;
+        loadPreset (*saved);
+    }
+    return true;
+}
+
+bool PresetManager::deleteUserPreset (Preset* preset)
+{
+    if (! isListed (preset) || preset->kind != userFile)
+        return false;
+
+    const auto folder = userPresetsFolder();
+    const juce::File file (preset->path);
+    if (folder == juce::File() || file.getParentDirectory() != folder || ! file.existsAsFile())
+        return false;
+
+    if (! file.deleteFile())
+    {
+        lastError = "The preset file " + file.getFullPathName() + " cannot be deleted.";
+        return false;
+    }
+
+    deleteLegacyUserPresets (preset->name);
+    loadUserPresets();
+    currentPreset = nullptr;
+    selectedPreset = nullptr;
+    storeFavourites();
+    return true;
+}
+
+//==============================================================================
+void PresetManager::storeFavourites()
+{
+    if (delegate == nullptr)
+        return;
+
+    if (! favouritesParsed)
+    {
+        // The stored favourites were never read: read them first, so that writing adds to them
+        // instead of replacing them. Stars set in the meantime are kept.
+        std::vector<Preset*> marked;
+        for (auto* preset : presets)
+            if (preset->favourite)
+                marked.push_back (preset);
+        reloadFavourites();
+        for (auto* preset : marked)
+            if (! preset->favourite)
+                preset->setFavourite (true);
+    }
+
+    juce::StringArray lines;
+    for (const auto* preset : presets)
+        if (preset->favourite)
+            lines.add (preset->directory->name + "/" + preset->name);
+
+    // User favourites cannot be matched while the user folder is missing; keep them stored.
+    if (! userFolderAvailable)
+        for (const auto& line : juce::StringArray::fromLines (lastParsedFavourites))
+            if (line.startsWith ("USER/") && ! lines.contains (line))
+                lines.add (line);
+
+    juce::String text;
+    for (const auto& line : lines)
+        text << line << "\n";
+    delegate->storeFavourites (text);
+}
+
+void PresetManager::parseFavourites (juce::String text)
+{
+    favouritesParsed = true;
+    lastParsedFavourites = text;
+
+    std::vector<std::pair<juce::String, juce::String>> pairs;
+    for (const auto& line : juce::StringArray::fromTokens (text, "\n", ""))
+    {
+        const auto parts = juce::StringArray::fromTokens (line, "/", "\"");
+        if (parts.size() == 2)
+            pairs.emplace_back (parts[0], parts[1]);
+    }
+
+    for (auto* preset : presets)
+    {
+        preset->setFavourite (false);
+        for (const auto& [directoryName, presetName] : pairs)
+        {
+            if (presetName == preset->name && directoryName == preset->directory->name)
+            {
+                preset->setFavourite (true);
+                break;
+            }
+        }
+    }
+}
+
+//==============================================================================
+void PresetManager::scanCategories()
+{
+    for (size_t i = 0; running; ++i)
+    {
+        juce::String path;
+        juce::uint64 generation = 0;
+        {
+            const std::lock_guard<std::mutex> lock (listLock);
+            if (i >= presets.size())
+                break;
+            if (presets[i]->kind != archiveEntry)
+                path = presets[i]->path;
+            generation = listGeneration;
+        }
+
+        if (path.isNotEmpty() && juce::File::isAbsolutePath (path))
+        {
+            const auto source = PresetDocument::fromFile (juce::File (path));
+            auto categories = readCategories (source.document.get());
+
+            const std::lock_guard<std::mutex> lock (listLock);
+            // Written only into the preset it was read for: the list has not changed since.
+            if (generation == listGeneration && i < presets.size() && presets[i]->categories != categories)
+                presets[i]->categories = std::move (categories);
+        }
+
+        juce::Thread::sleep (4);
+    }
+}

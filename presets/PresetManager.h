@@ -1,0 +1,141 @@
+#pragma once
+
+// The preset library of one processor: factory presets from the embedded archive, the DEFAULT
+// preset, the user presets on disk, favourites, filtering for the browser, loading, saving and
+// deleting, and a background pass that refreshes the categories of file presets.
+//
+// Threads. Everything here runs on the message thread, except:
+// - `modified` and `presetChanged`, which the processor's parameter listener raises on any
+//   thread (atomics);
+// - the background categories task, which reads the preset list and writes categories only
+//   while holding `listLock`; the message thread holds it whenever it rebuilds, sorts or
+//   filters the list, and getCategories() copies a preset's categories under it.
+// The list is never sorted, and the settings file never read, on the audio thread: the
+// processor's timer calls refreshListIfChanged().
+//
+// Pointers. A rescan of the user presets deletes and recreates every user preset;
+// `currentPreset` and `selectedPreset` are moved to the new object for the same file (or
+// cleared when the file is gone), and `listUpdated` is raised so that an editor fetches its
+// list again instead of using the old pointers.
+
+#include "presets/Preset.h"
+#include "presets/PresetDirectory.h"
+#include "presets/PresetManagerDelegate.h"
+#include "presets/PresetParser.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class DSPKernel;
+
+class PresetManager : public PresetDirectoryDelegate
+{
+public:
+    // Takes ownership of the parser. The archive bytes must outlive the manager.
+    PresetManager (std::string extension, const void* archiveData, size_t archiveSize, std::string initialPresetName,
+                   PresetParser* parser);
+    ~PresetManager() override;
+
+    void directoryUpdated (PresetDirectory* directory) override;
+
+    // Loads the preset's state into the processor. False for null, for a preset that is not in
+    // the list, for the current preset (its edits are kept) and for a preset whose file cannot
+    // be read as a preset (then nothing changes and `lastError` says why).
+    virtual bool loadPreset (Preset* preset);
+
+    virtual void kernelAttached (DSPKernel* kernel) {}
+    virtual void presetLoaded (Preset* preset, PresetData data) {}
+    virtual void presetsScanned() {}
+    virtual void scanCompleted() {}
+
+    // Once, from the processor's constructor: scans everything, loads the initial preset and
+    // starts the categories task.
+    void initialise (PresetManagerDelegate* delegate, DSPKernel* kernel, juce::ValueTree defaultState);
+
+    // The processor's 16 ms timer: when the list changed, sorts it, re-reads the favourites and
+    // raises `listUpdated`. True when it did.
+    bool refreshListIfChanged();
+
+    // The first preset of that name (upper-cased); with load, loads it, else only marks it
+    // current and selected.
+    bool selectPresetByName (juce::String name, bool load);
+
+    std::vector<Preset*> getFilteredPresets();
+
+    // Writes the current state as a user preset, rescans, and makes the saved preset the
+    // selected and current one (loaded back from its file). False, with `lastError`, for a name
+    // that is refused, a folder that cannot be made or a file that cannot be written; then
+    // nothing on disk changes.
+    bool saveUserPreset (juce::String name, std::vector<juce::String> categories);
+
+    // Deletes a user preset's own file (and an older file of the same name beside the Presets
+    // folder), rescans and stores the favourites. False for anything but a user preset whose
+    // file lies in the user Presets folder.
+    bool deleteUserPreset (Preset* preset);
+
+    void storeFavourites();
+    void parseFavourites (juce::String text);
+
+    // A copy of a preset's categories, safe while the categories task runs.
+    std::vector<juce::String> getCategories (const Preset* preset) const;
+
+    // Flags shared with the processor and the editor.
+    std::atomic<bool> modified { false };
+    std::atomic<bool> presetChanged { true };
+    std::atomic<bool> listUpdated { false };
+    std::atomic<bool> listChanged { true };
+
+    juce::String restoredPresetName;
+    PresetDirectory* userDirectory = nullptr;
+    std::vector<PresetDirectory*> directories; // owned
+    std::vector<Preset*> presets;              // owned
+    std::vector<juce::String> selectedCategories;
+    juce::String searchText;
+    Preset* currentPreset = nullptr;
+    Preset* selectedPreset = nullptr;
+    PresetDirectory* selectedDirectory = nullptr;
+    std::unique_ptr<PresetParser> parser;
+    std::atomic<bool> running { true };
+    PresetKind factorySource = archiveEntry;
+    PresetManagerDelegate* delegate = nullptr;
+    juce::ValueTree defaultState;
+    const std::string extension;
+    const std::string initialPresetName;
+    const void* const archiveData;
+    const size_t archiveSize;
+    std::unique_ptr<juce::MemoryInputStream> archiveStream;
+    std::unique_ptr<juce::ZipFile> archive;
+    std::vector<std::future<void>> tasks;
+
+    // Why the last load, save or delete failed.
+    juce::String lastError;
+
+private:
+    void scanFactoryArchive();
+    void scanFactoryFolder();
+    void createDefaultPreset();
+    void loadUserPresets();
+    void addUserPreset (const juce::File& file, const juce::String& name);
+    void deleteLegacyUserPresets (const juce::String& displayName);
+    void scanCategories();
+    void sortPresets();
+    void reloadFavourites();
+    bool isListed (const Preset* preset) const;
+    juce::File userPresetsFolder() const;
+    PresetData readPresetData (const Preset& preset);
+    PresetDirectory* packDirectory (const juce::String& name);
+
+    mutable std::mutex listLock;
+    juce::uint64 listGeneration = 0; // changes whenever the list is rebuilt or reordered
+    bool userFolderAvailable = false;
+    bool favouritesParsed = false;
+    juce::String lastParsedFavourites;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetManager)
+};

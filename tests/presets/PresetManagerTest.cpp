@@ -1,0 +1,426 @@
+#include "PresetTestSupport.h"
+
+#include "presets/PresetOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <chrono>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace
+{
+juce::File writePresetFile (const juce::File& file, const char* categories = "bass")
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText (juce::String ("<plist><dict><key>Categories</key><array><string>") + categories
+                          + "</string></array><key>Volume</key><real>-12</real></dict></plist>");
+    return file;
+}
+
+std::vector<juce::String> names (const std::vector<Preset*>& list)
+{
+    std::vector<juce::String> result;
+    for (auto* p : list)
+        result.push_back (p->name);
+    return result;
+}
+
+int countNamed (const PresetManager& manager, const juce::String& name)
+{
+    return (int) std::count_if (manager.presets.begin(), manager.presets.end(), [&] (const Preset* p) { return p->name == name; });
+}
+
+juce::MemoryBlock zipOf (const std::vector<std::pair<juce::String, juce::MemoryBlock>>& entries)
+{
+    juce::ZipFile::Builder builder;
+    for (const auto& [path, data] : entries)
+        builder.addEntry (new juce::MemoryInputStream (data, true), 6, path, juce::Time());
+    juce::MemoryOutputStream out;
+    builder.writeToStream (out, nullptr);
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock bytesOf (const juce::String& text)
+{
+    return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+// The product's library, initialised, in a temporary home.
+class PresetLibrary : public ::testing::Test
+{
+protected:
+    PresetLibrary() { library.initialise(); }
+
+    TemporaryHome home;
+    ManagedPresets library;
+    PresetManager& m = library.manager;
+    FakeProcessor& processor = library.processor;
+};
+} // namespace
+
+TEST_F (PresetLibrary, InitialiseScansTheFactoryAndLoadsTheInitialPreset)
+{
+
+    ASSERT_GE (m.presets.size(), 41u);
+    EXPECT_EQ (m.presets.front()->name, "DEFAULT");
+    EXPECT_EQ (m.presets.front()->kind, defaultState);
+    EXPECT_TRUE (std::is_sorted (m.presets.begin(), m.presets.end(), comparePresets));
+
+    std::vector<juce::String> directoryNames;
+    for (auto* d : m.directories)
+        directoryNames.push_back (d->name);
+    EXPECT_EQ (directoryNames, (std::vector<juce::String> { "ALL", "USER", "FAVOURITES", "FOUNDATIONS", "LOW END", "ATMOSPHERE", "MOTION" }));
+    for (size_t i = 3; i < m.directories.size(); ++i)
+    {
+        EXPECT_TRUE (m.directories[i]->packInfo.packName.isNotEmpty());
+        EXPECT_TRUE (m.directories[i]->image.isValid());
+    }
+    EXPECT_EQ (m.userDirectory->packInfo.packName, "User Presets");
+    EXPECT_EQ (m.userDirectory->packInfo.packDescription, "Your own amazing presets!");
+    EXPECT_TRUE (m.userDirectory->image.isValid());
+
+    ASSERT_NE (m.currentPreset, nullptr);
+    EXPECT_EQ (m.currentPreset->name, "ELECTRICITY");
+    EXPECT_EQ (m.selectedPreset, m.currentPreset);
+    EXPECT_EQ (processor.loads, 1);
+    EXPECT_FALSE (m.modified.load());
+    EXPECT_TRUE (m.presetChanged.load());
+    EXPECT_TRUE (home.userPresets().isDirectory());
+}
+
+TEST_F (PresetLibrary, LoadingAndSelecting)
+{
+
+    // Re-choosing the current preset keeps its edits.
+    processor.set ("Volume", 3.0);
+    m.modified = true;
+    EXPECT_FALSE (m.loadPreset (m.currentPreset));
+    EXPECT_EQ (processor.value ("Volume"), 3.0);
+    EXPECT_TRUE (m.modified.load());
+
+    m.presetChanged = false;
+    EXPECT_TRUE (m.loadPreset (m.presets.front()));
+    EXPECT_TRUE (processor.state.isEquivalentTo (m.defaultState));
+    EXPECT_FALSE (m.modified.load());
+    EXPECT_TRUE (m.presetChanged.load());
+    EXPECT_EQ (m.currentPreset->name, "DEFAULT");
+
+    const int loads = processor.loads;
+    EXPECT_TRUE (m.selectPresetByName ("electricity", false));
+    EXPECT_EQ (m.currentPreset->name, "ELECTRICITY");
+    EXPECT_EQ (m.selectedPreset, m.currentPreset);
+    EXPECT_EQ (processor.loads, loads);
+    EXPECT_FALSE (m.selectPresetByName ("No Such Preset", true));
+    EXPECT_EQ (m.currentPreset->name, "ELECTRICITY");
+
+    EXPECT_FALSE (m.loadPreset (nullptr));
+}
+
+TEST_F (PresetLibrary, FiltersByDirectoryCategoryAndSearch)
+{
+
+    EXPECT_EQ (m.getFilteredPresets(), m.presets);
+
+    m.searchText = "pad";
+    for (auto* p : m.getFilteredPresets())
+        EXPECT_TRUE (p->name.containsIgnoreCase ("pad")) << p->name;
+    const auto found = names (m.getFilteredPresets());
+    EXPECT_NE (std::find (found.begin(), found.end(), "WARM PAD"), found.end());
+    m.searchText.clear();
+
+    m.selectedCategories = { "bass", "lead" };
+    const auto filtered = m.getFilteredPresets();
+    EXPECT_GT (filtered.size(), 10u);
+    for (auto* p : filtered)
+    {
+        const auto& c = p->categories;
+        EXPECT_TRUE (std::find (c.begin(), c.end(), "bass") != c.end() || std::find (c.begin(), c.end(), "lead") != c.end()) << p->name;
+    }
+    m.selectedCategories.clear();
+
+    m.parseFavourites ("LOW END/REESE\nFOUNDATIONS/ELECTRICITY\n");
+    m.selectedDirectory = m.directories[2];
+    EXPECT_EQ (names (m.getFilteredPresets()), (std::vector<juce::String> { "ELECTRICITY", "REESE" }));
+
+    m.selectedDirectory = m.directories[4];
+    for (auto* p : m.getFilteredPresets())
+        EXPECT_EQ (p->directory->name, "LOW END");
+}
+
+TEST_F (PresetLibrary, RefusedNamesWriteNothing)
+{
+
+    for (const char* name : { "", "   ", "..", "../Escaped", "a/b", "a\\b", "Sub/../../x", "default", " Default ",
+                              "tab\tname", "line\nbreak", ".hidden", "what?", "a:b", "x*" })
+    {
+        m.lastError.clear();
+        EXPECT_FALSE (m.saveUserPreset (name, {})) << name;
+        EXPECT_TRUE (m.lastError.isNotEmpty()) << name;
+    }
+    EXPECT_EQ (home.folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*").size(), 4)
+        << "only Documents/VORKAL/VORKAL Brimtal/Presets exists";
+    EXPECT_EQ (m.currentPreset->name, "ELECTRICITY");
+}
+
+TEST_F (PresetLibrary, SavingWritesLoadsAndOverwritesOneFile)
+{
+
+    const auto legacy = writePresetFile (home.productFolder().getChildFile ("My Pad.nbprs"));
+
+    processor.set ("Volume", -20.0);
+    m.modified = true;
+    ASSERT_TRUE (m.saveUserPreset ("  My Pad ", { "Pad", "Warm" }));
+    const auto file = home.userPresets().getChildFile ("My Pad.nbprs");
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_FALSE (legacy.exists());
+    EXPECT_EQ (countNamed (m, "MY PAD"), 1);
+    ASSERT_NE (m.currentPreset, nullptr);
+    EXPECT_EQ (m.currentPreset->kind, userFile);
+    EXPECT_EQ (m.currentPreset->name, "MY PAD");
+    EXPECT_EQ (m.selectedPreset, m.currentPreset);
+    EXPECT_EQ (m.currentPreset->categories, (std::vector<juce::String> { "pad", "warm" }));
+    EXPECT_FALSE (m.modified.load());
+    EXPECT_NEAR (processor.value ("Volume"), -20.0, 1e-4);
+
+    // Another case of the same name overwrites the same file.
+    processor.set ("Volume", -30.0);
+    ASSERT_TRUE (m.saveUserPreset ("MY PAD", {}));
+    EXPECT_EQ (home.userPresets().findChildFiles (juce::File::findFiles, false, "*").size(), 1);
+    EXPECT_EQ (countNamed (m, "MY PAD"), 1);
+    EXPECT_TRUE (file.loadFileAsString().contains ("<real>-30</real>"));
+    EXPECT_TRUE (library.isListed (m.currentPreset) && library.isListed (m.selectedPreset));
+}
+
+TEST_F (PresetLibrary, SavingUnderAFactoryNameSelectsTheUserPreset)
+{
+
+    processor.set ("Glide", 1234.0);
+    ASSERT_TRUE (m.saveUserPreset ("electricity", {}));
+    EXPECT_EQ (countNamed (m, "ELECTRICITY"), 2);
+    EXPECT_EQ (m.currentPreset->kind, userFile);
+    EXPECT_EQ (m.selectedPreset, m.currentPreset);
+
+    // What the editor does next finds the same preset.
+    EXPECT_TRUE (m.selectPresetByName ("electricity", true));
+    EXPECT_EQ (m.currentPreset->kind, userFile);
+    EXPECT_NEAR (processor.value ("Glide"), 1234.0, 0.01);
+}
+
+TEST_F (PresetLibrary, AFailedWriteKeepsThePreviousFile)
+{
+
+    ASSERT_TRUE (m.saveUserPreset ("Keeper", {}));
+    const auto file = home.userPresets().getChildFile ("Keeper.nbprs");
+    const auto before = file.loadFileAsString();
+
+    // Any write past 256 bytes fails (works for root, too).
+    const auto oldHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    getrlimit (RLIMIT_FSIZE, &old);
+    rlimit tiny = old;
+    tiny.rlim_cur = 256;
+    setrlimit (RLIMIT_FSIZE, &tiny);
+    processor.set ("Volume", -40.0);
+    const bool saved = m.saveUserPreset ("Keeper", {});
+    setrlimit (RLIMIT_FSIZE, &old);
+    std::signal (SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE (saved);
+    EXPECT_TRUE (m.lastError.isNotEmpty());
+    EXPECT_EQ (file.loadFileAsString(), before);
+    EXPECT_EQ (home.userPresets().findChildFiles (juce::File::findFiles, false, "*").size(), 1) << "no partial file left";
+}
+
+TEST (PresetManager, OlderFilesAndDeleting)
+{
+    TemporaryHome home;
+    writePresetFile (home.productFolder().getChildFile ("Old Lead.nbprs"), "lead");
+    writePresetFile (home.productFolder().getChildFile ("Twin.nbprs"), "old");
+    writePresetFile (home.userPresets().getChildFile ("Twin.nbprs"), "new");
+    writePresetFile (home.userPresets().getChildFile ("Gone.nbprs"));
+
+    ManagedPresets library;
+    library.initialise();
+    auto& m = library.manager;
+    library.processor.storedFavourites = "USER/GONE\nUSER/TWIN\n";
+    m.parseFavourites (library.processor.storedFavourites);
+
+    auto* oldLead = library.find ("OLD LEAD", userFile);
+    ASSERT_NE (oldLead, nullptr);
+    EXPECT_EQ (countNamed (m, "TWIN"), 1);
+    EXPECT_EQ (library.find ("TWIN", userFile)->categories, (std::vector<juce::String> { "new" }));
+
+    EXPECT_FALSE (m.deleteUserPreset (oldLead)) << "older files are not deleted";
+    EXPECT_FALSE (m.deleteUserPreset (library.find ("ELECTRICITY", archiveEntry)));
+    EXPECT_FALSE (m.deleteUserPreset (m.presets.front()));
+
+    EXPECT_TRUE (m.loadPreset (library.find ("GONE", userFile)));
+    EXPECT_TRUE (m.deleteUserPreset (library.find ("GONE", userFile)));
+    EXPECT_FALSE (home.userPresets().getChildFile ("Gone.nbprs").exists());
+    EXPECT_EQ (m.currentPreset, nullptr);
+    EXPECT_EQ (m.selectedPreset, nullptr);
+    EXPECT_EQ (library.find ("GONE", userFile), nullptr);
+    EXPECT_EQ (library.processor.storedFavourites, "USER/TWIN\n");
+
+    // Deleting the newer file removes the older one of the same name too.
+    EXPECT_TRUE (m.deleteUserPreset (library.find ("TWIN", userFile)));
+    EXPECT_FALSE (home.productFolder().getChildFile ("Twin.nbprs").exists());
+    EXPECT_EQ (countNamed (m, "TWIN"), 0);
+}
+
+TEST (PresetManager, DeleteUsesTheStoredFileName)
+{
+    TemporaryHome home;
+    writePresetFile (home.userPresets().getChildFile ("mixed Case.nbprs"));
+    ManagedPresets library;
+    library.initialise();
+
+    auto* preset = library.find ("MIXED CASE", userFile);
+    ASSERT_NE (preset, nullptr);
+    EXPECT_TRUE (library.manager.deleteUserPreset (preset));
+    EXPECT_FALSE (home.userPresets().getChildFile ("mixed Case.nbprs").exists());
+}
+
+TEST (PresetManager, FavouritesLines)
+{
+    TemporaryHome home;
+    writePresetFile (home.userPresets().getChildFile ("My Pad.nbprs"));
+    ManagedPresets library;
+    library.initialise();
+    auto& m = library.manager;
+    auto* myPad = library.find ("MY PAD", userFile);
+
+    for (const char* text : { "MY PAD\n", "USER/MY PAD/EXTRA\n", "FOUNDATIONS/MY PAD\n", "user/MY PAD\n" })
+    {
+        m.parseFavourites (text);
+        EXPECT_FALSE (myPad->favourite) << text;
+    }
+
+    m.parseFavourites ("USER/MY PAD\nFOUNDATIONS/BELL PLUCK");
+    EXPECT_TRUE (myPad->favourite);
+    EXPECT_EQ (myPad->tags, (std::vector<juce::String> { "ALL", "USER", "FAVOURITES" }));
+    m.storeFavourites();
+    EXPECT_EQ (library.processor.storedFavourites, "FOUNDATIONS/BELL PLUCK\nUSER/MY PAD\n");
+}
+
+TEST (PresetManager, FavouritesSurviveAMissingUserFolder)
+{
+    TemporaryHome home;
+    const auto maker = home.folder.getChildFile ("Documents/VORKAL");
+    maker.getParentDirectory().createDirectory();
+    maker.replaceWithText ("a file where the folder should be");
+
+    const juce::String stored ("USER/MY PAD\nFOUNDATIONS/BELL PLUCK\n");
+    {
+        // Created and deleted at once, as hosts do to read the plug-in's description.
+        ManagedPresets library;
+        library.processor.storedFavourites = stored;
+        library.initialise();
+        library.manager.storeFavourites();
+        EXPECT_EQ (library.processor.storedFavourites, "FOUNDATIONS/BELL PLUCK\nUSER/MY PAD\n");
+        EXPECT_FALSE (library.manager.saveUserPreset ("Anything", {}));
+    }
+    {
+        ManagedPresets library;
+        library.processor.storedFavourites = stored;
+        library.initialise();
+        EXPECT_TRUE (library.manager.refreshListIfChanged());
+        auto* bell = library.find ("BELL PLUCK", archiveEntry);
+        bell->setFavourite (false);
+        library.manager.storeFavourites();
+        EXPECT_EQ (library.processor.storedFavourites, "USER/MY PAD\n");
+    }
+    EXPECT_TRUE (maker.existsAsFile());
+}
+
+TEST (PresetManager, TimerRefreshSortsAndRereadsOnlyWhenAsked)
+{
+    TemporaryHome home;
+    ManagedPresets library;
+    library.processor.storedFavourites = "MOTION/STEPPER\n";
+    library.initialise();
+    auto& m = library.manager;
+
+    m.listUpdated = false;
+    std::reverse (m.presets.begin(), m.presets.end());
+    EXPECT_TRUE (m.refreshListIfChanged());
+    EXPECT_TRUE (std::is_sorted (m.presets.begin(), m.presets.end(), comparePresets));
+    EXPECT_TRUE (library.find ("STEPPER", archiveEntry)->favourite);
+    EXPECT_TRUE (m.listUpdated.load());
+    EXPECT_FALSE (m.listChanged.load());
+    EXPECT_FALSE (m.refreshListIfChanged());
+
+    m.directoryUpdated (m.directories.back());
+    EXPECT_TRUE (m.refreshListIfChanged());
+}
+
+TEST (PresetManager, CategoriesTaskSurvivesRescansAndStopsPromptly)
+{
+    TemporaryHome home;
+    for (int i = 0; i < 300; ++i)
+        writePresetFile (home.userPresets().getChildFile ("Preset " + juce::String (i) + ".nbprs"));
+
+    auto library = std::make_unique<ManagedPresets>();
+    library->initialise();
+    for (int i = 0; i < 10; ++i)
+    {
+        ASSERT_TRUE (library->manager.saveUserPreset ("Churn " + juce::String (i), { "churn" }));
+        ASSERT_TRUE (library->manager.deleteUserPreset (library->find ("PRESET " + juce::String (i), userFile)));
+        library->manager.getFilteredPresets();
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    library.reset();
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT (std::chrono::duration_cast<std::chrono::milliseconds> (elapsed).count(), 250);
+}
+
+TEST (PresetManager, ArchiveEntriesOutsideTheLayoutAreIgnored)
+{
+    TemporaryHome home;
+    const auto preset = bytesOf ("<plist><dict><key>Categories</key><array><string>Lead</string></array>"
+                                 "<key>Volume</key><real>-3</real></dict></plist>");
+
+    juce::Image picture (juce::Image::RGB, 32, 24, true);
+    juce::MemoryOutputStream jpeg;
+    juce::JPEGImageFormat().writeImageToStream (picture, jpeg);
+
+    const auto archive = zipOf ({
+        { "Presets/Early.nbprs", preset },
+        { "Presets/", {} },
+        { "Presets/Pack/", {} },
+        { "Presets/Pack/Good.nbprs", preset },
+        { "Presets/Pack/packImage.png", jpeg.getMemoryBlock() },
+        { "Presets/Pack/packInfo.plist", bytesOf ("<plist><dict><key>PackName</key><string>A Pack</string></dict></plist>") },
+        { "Presets/Pack/.DS_Store", bytesOf ("junk") },
+        { "Presets/Pack/Broken.nbprs", bytesOf ("<plist><dict><key>Vol") },
+        { "../Escape.nbprs", preset },
+        { "/etc/Absolute.nbprs", preset },
+        { "Other/Pack/Outside.nbprs", preset },
+        { "Presets/Pack/../../Climb.nbprs", preset },
+        { "Presets/Pack/Sub/Deep.nbprs", preset },
+        { "Presets\\Pack\\Backslash.nbprs", preset },
+        { "Presets/USER/Shadow.nbprs", preset },
+        { "Presets/Late/Orphan.nbprs", preset },
+    });
+
+    ManagedPresets library ({ archive.getData(), archive.getSize() }, "Good");
+    library.initialise();
+    auto& m = library.manager;
+
+    std::vector<juce::String> listed;
+    for (auto* p : m.presets)
+        listed.push_back (p->directory->name + "/" + p->name);
+    EXPECT_EQ (listed, (std::vector<juce::String> { "ALL/DEFAULT", "PACK/GOOD", "LATE/ORPHAN" }));
+
+    const auto pack = *std::find_if (m.directories.begin(), m.directories.end(), [] (auto* d) { return d->name == "PACK"; });
+    EXPECT_EQ (pack->packInfo.packName, "A Pack");
+    EXPECT_EQ (pack->image.getWidth(), 32);
+    EXPECT_EQ (pack->image.getHeight(), 24);
+    EXPECT_EQ (m.currentPreset->name, "GOOD");
+    EXPECT_EQ (m.currentPreset->categories, (std::vector<juce::String> { "lead" }));
+    EXPECT_EQ (library.processor.value ("Volume"), -3.0);
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+// Shared by the preset tests: a temporary home folder (so no test touches the real user
+// folders) and a stand-in for the processor's side of the preset manager.
+
+#include "presets/FactoryContent.h"
+#include "presets/ParameterState.h"
+#include "presets/PresetManager.h"
+
+#include "engine/parameters/NimboParameterList.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
+#include <string>
+
+// HOME points at a fresh folder for the object's life; the folder is removed afterwards.
+class TemporaryHome
+{
+public:
+    TemporaryHome()
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("brimtal-home", "", false);
+        folder.createDirectory();
+        if (const char* home = std::getenv ("HOME"))
+            previous = home;
+        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~TemporaryHome()
+    {
+        setenv ("HOME", previous.c_str(), 1);
+        folder.deleteRecursively();
+    }
+
+    juce::File productFolder() const { return folder.getChildFile ("Documents/VORKAL/VORKAL Brimtal"); }
+    juce::File userPresets() const { return productFolder().getChildFile ("Presets"); }
+
+    juce::File folder;
+
+private:
+    std::string previous;
+};
+
+// The processor's side: a parameter state, a settings "file" for the favourites, and counters.
+class FakeProcessor : public PresetManagerDelegate
+{
+public:
+    FakeProcessor() : state (makeDefaultParameterState (parameters)) {}
+
+    void loadState (juce::ValueTree newState) override
+    {
+        state = newState;
+        ++loads;
+        if (manager != nullptr)
+        {
+            manager->modified = true;
+            manager->presetChanged = true;
+        }
+    }
+
+    void storeFavourites (juce::String text) override
+    {
+        storedFavourites = text;
+        ++favouriteStores;
+    }
+
+    void reloadFavourites() override
+    {
+        if (storedFavourites.isNotEmpty() && manager != nullptr)
+            manager->parseFavourites (storedFavourites);
+    }
+
+    ParameterList* getParameterList() override { return &parameters; }
+    juce::ValueTree copyState() override { return state.createCopy(); }
+
+    double value (const char* id) const { return state.getChildWithProperty ("id", id)["value"]; }
+    void set (const char* id, double v) { state.getChildWithProperty ("id", id).setProperty ("value", v, nullptr); }
+
+    NimboParameterList parameters;
+    juce::ValueTree state;
+    PresetManager* manager = nullptr;
+    juce::String storedFavourites;
+    int loads = 0;
+    int favouriteStores = 0;
+};
+
+// A manager over the given archive (the product's by default), initialised with a FakeProcessor.
+struct ManagedPresets
+{
+    explicit ManagedPresets (EmbeddedData archive = factoryPresetArchive(), const char* initial = initialPresetName)
+        : manager (presetFileExtension, archive.data, archive.size, initial, new PresetParser())
+    {
+        processor.manager = &manager;
+    }
+
+    ManagedPresets& initialise()
+    {
+        manager.initialise (&processor, nullptr, makeDefaultParameterState (processor.parameters));
+        return *this;
+    }
+
+    Preset* find (const juce::String& upperName, PresetKind kind) const
+    {
+        for (auto* p : manager.presets)
+            if (p->name == upperName && p->kind == kind)
+                return p;
+        return nullptr;
+    }
+
+    bool isListed (const Preset* p) const
+    {
+        return p == nullptr || std::find (manager.presets.begin(), manager.presets.end(), p) != manager.presets.end();
+    }
+
+    FakeProcessor processor;
+    PresetManager manager;
+};
+
+inline juce::File presetFixture (const char* name)
+{
+    return juce::File (BRIMTAL_PRESET_FIXTURES).getChildFile (name);
+}
