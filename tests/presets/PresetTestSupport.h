@@ -9,38 +9,12 @@
 
 #include "engine/parameters/NimboParameterList.h"
 
+#include "juce/TemporaryHome.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
 #include <string>
-
-// HOME points at a fresh folder for the object's life; the folder is removed afterwards.
-class TemporaryHome
-{
-public:
-    TemporaryHome()
-    {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("brimtal-home", "", false);
-        folder.createDirectory();
-        if (const char* home = std::getenv ("HOME"))
-            previous = home;
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~TemporaryHome()
-    {
-        setenv ("HOME", previous.c_str(), 1);
-        folder.deleteRecursively();
-    }
-
-    juce::File productFolder() const { return folder.getChildFile ("Documents/VORKAL/VORKAL Brimtal"); }
-    juce::File userPresets() const { return productFolder().getChildFile ("Presets"); }
-
-    juce::File folder;
-
-private:
-    std::string previous;
-};
 
 // The processor's side: a parameter state, a settings "file" for the favourites, and counters.
 class FakeProcessor : public PresetManagerDelegate

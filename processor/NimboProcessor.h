@@ -1,0 +1,16 @@
+#pragma once
+
+// The product's processor: the preset library with the factory archive, one stereo output bus
+// and the instrument's kernel. A new editor opens on the second page.
+
+#include "processor/InstrumentProcessor.h"
+
+class NimboProcessor : public InstrumentProcessor
+{
+public:
+    NimboProcessor();
+
+    juce::AudioProcessorEditor* createEditor() override;
+
+    static BusesProperties buses();
+};

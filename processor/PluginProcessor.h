@@ -1,0 +1,109 @@
+#pragma once
+
+// The generic plug-in layer: owns the engine kernel, the host parameters and their state tree
+// with its undo history, the settings file and the preset library; cuts host blocks into
+// segments at note events; saves and restores the host state.
+//
+// Threads. The host's message thread builds, prepares, saves and restores; the audio thread
+// runs processBlock. A parameter change may arrive on either (the VST3 wrapper applies automation
+// on the audio thread); parameterChanged() only hands the value to the kernel, which applies it
+// lock-free at its next render call. Preset-list upkeep and settings-file reads happen on the
+// processor's 16 ms timer, never in processBlock.
+
+#include "engine/kernel/DSPKernel.h"
+#include "presets/PresetManager.h"
+#include "presets/PresetManagerDelegate.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <map>
+#include <memory>
+
+class PluginProcessor : public juce::AudioProcessor,
+                        public PresetManagerDelegate,
+                        public juce::AudioProcessorValueTreeState::Listener,
+                        private juce::Timer
+{
+public:
+    // Takes ownership of the kernel and the preset manager.
+    PluginProcessor (const BusesProperties& buses, DSPKernel* kernel, PresetManager* presetManager);
+    ~PluginProcessor() override;
+
+    // juce::AudioProcessor
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // PresetManagerDelegate
+    void loadState (juce::ValueTree state) override;
+    void storeFavourites (juce::String text) override;
+    void reloadFavourites() override;
+    ParameterList* getParameterList() override { return &kernel->getParameterList(); }
+    juce::ValueTree copyState() override;
+
+    // juce::AudioProcessorValueTreeState::Listener
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    virtual bool hasKeyboard() const { return false; }
+    virtual void randomise();
+    virtual void handleMidiEvent (const juce::uint8* bytes, int size, int samplePosition);
+    virtual void render (juce::AudioBuffer<float>& buffer, uint64_t numSamples, uint64_t startSample) = 0;
+    virtual void allNotesOff();
+    virtual void collectOutputMidi (juce::MidiBuffer&) {}
+
+    // The plain value the parameter state holds for an engine index; 0 for display values.
+    float getParameterValue (int index) const;
+    bool parameterIdEquals (const juce::String& id, int index) const;
+
+    DSPKernel& getKernel() noexcept { return *kernel; }
+    PresetManager& getPresetManager() noexcept { return *presetManager; }
+    juce::PropertiesFile& getSettingsFile() noexcept { return *settingsFile; }
+
+    // The settings file's location; the tests point it at a temporary folder through HOME.
+    static juce::PropertiesFile::Options settingsOptions();
+
+    juce::UndoManager undoManager;
+
+    // The kernel owns the parameter descriptors the host parameters read their texts from, so it
+    // is declared before (and outlives) the parameter state.
+    std::unique_ptr<DSPKernel> kernel;
+    juce::AudioProcessorValueTreeState parameters;
+
+    int currentPage = 0;
+    bool editorSizeSaved = false;
+    float savedEditorWidth = -1.0f;
+    float savedEditorHeight = -1.0f;
+    std::map<int, float> pendingHostValues;
+
+protected:
+    void createSettingsFile();
+    void flushPendingParameters();
+    int64_t eventTime (int samplePosition) const;
+
+private:
+    void timerCallback() override;
+    void readPlayHead();
+    static void sanitiseState (juce::ValueTree& state, const ParameterList& list);
+
+    std::unique_ptr<juce::PropertiesFile> settingsFile;
+    std::unique_ptr<PresetManager> presetManager;
+    juce::HashMap<juce::String, int> indexById;
+    const double timeOrigin;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
+};

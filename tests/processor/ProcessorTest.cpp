@@ -1,0 +1,379 @@
+// The processor in-process: segmentation, preparation, rendering, state, favourites, the display
+// delegate and the undo road.
+
+#include "processor/BlockSegment.h"
+#include "processor/NimboProcessor.h"
+
+#include "AllocationCounter.h"
+#include "juce/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace
+{
+struct Rig
+{
+    explicit Rig (double sampleRate = 48000.0, int blockSize = 512)
+    {
+        processor = std::make_unique<NimboProcessor>();
+        processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor->prepareToPlay (sampleRate, blockSize);
+    }
+
+    // Renders `length` samples in blocks; `events` are (sample, message) pairs in absolute time.
+    juce::AudioBuffer<float> render (int length, int block, const std::vector<std::pair<int, juce::MidiMessage>>& events = {})
+    {
+        const int channels = processor->getTotalNumOutputChannels();
+        juce::AudioBuffer<float> out (channels, length), buffer (channels, block);
+        for (int start = 0; start < length; start += block)
+        {
+            const int n = std::min (block, length - start);
+            buffer.setSize (channels, n, false, false, true);
+            juce::MidiBuffer midi;
+            for (const auto& [position, message] : events)
+                if (position >= start && position < start + n)
+                    midi.addEvent (message, position - start);
+            processor->processBlock (buffer, midi);
+            EXPECT_TRUE (midi.isEmpty());
+            for (int c = 0; c < channels; ++c)
+                out.copyFrom (c, start, buffer, c, 0, n);
+        }
+        return out;
+    }
+
+    TemporaryHome home;
+    std::unique_ptr<NimboProcessor> processor;
+};
+
+juce::RangedAudioParameter& hostParameter (PluginProcessor& p, const char* id)
+{
+    return *p.parameters.getParameter (id);
+}
+
+float plain (PluginProcessor& p, const char* id)
+{
+    auto& h = hostParameter (p, id);
+    return h.convertFrom0to1 (h.getValue());
+}
+
+void setPlain (PluginProcessor& p, const char* id, float value)
+{
+    auto& h = hostParameter (p, id);
+    h.setValueNotifyingHost (h.convertTo0to1 (value));
+}
+
+float peak (const juce::AudioBuffer<float>& b, int channel, int start, int length)
+{
+    return b.getMagnitude (channel, start, length);
+}
+
+juce::MemoryBlock stateOf (PluginProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
+{
+    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+}
+} // namespace
+
+TEST (BlockSegments, SplitAtNoteEventsOnly)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<int, juce::MidiMessage>> events;
+        std::vector<std::pair<uint64_t, uint64_t>> segments;
+    } cases[] = {
+        { "notes at 0, 100 and 300",
+          { { 0, juce::MidiMessage::noteOn (1, 60, 0.5f) }, { 100, juce::MidiMessage::noteOn (1, 64, 0.5f) }, { 300, juce::MidiMessage::noteOff (1, 60) } },
+          { { 0, 100 }, { 100, 300 }, { 300, 512 } } },
+        { "a controller only", { { 200, juce::MidiMessage::controllerEvent (1, 1, 64) } }, { { 0, 512 } } },
+        { "two note-ons together", { { 50, juce::MidiMessage::noteOn (1, 60, 0.5f) }, { 50, juce::MidiMessage::noteOn (1, 67, 0.5f) } }, { { 0, 50 }, { 50, 512 } } },
+        { "velocity-0 note-on", { { 10, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 0) } }, { { 0, 10 }, { 10, 512 } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::MidiBuffer midi;
+        for (const auto& [position, message] : c.events)
+            midi.addEvent (message, position);
+
+        std::vector<std::pair<uint64_t, uint64_t>> segments;
+        int eventsBeforeLastSegment = 0, events = 0;
+        forEachBlockSegment (
+            midi, 512, [&] (const juce::uint8*, int, uint64_t) { ++events; },
+            [&] (const BlockSegment& s) {
+                segments.push_back ({ s.start, s.end });
+                eventsBeforeLastSegment = events;
+            });
+        EXPECT_EQ (segments, c.segments) << c.name;
+        EXPECT_EQ (eventsBeforeLastSegment, (int) c.events.size()) << c.name << ": every event precedes its segment";
+    }
+}
+
+TEST (Processor, PreparationSetsRatesAndRamps)
+{
+    TemporaryHome home;
+    NimboProcessor p;
+    const struct
+    {
+        double rate;
+        uint64_t ramp;
+    } cases[] = { { 44100.0, 881 }, { 48000.0, 959 }, { 88200.0, 1763 }, { 96000.0, 1919 } };
+    for (const auto& c : cases)
+    {
+        p.prepareToPlay (c.rate, 512);
+        EXPECT_EQ (p.getKernel().rampSamples, c.ramp);
+        EXPECT_EQ (p.getKernel().getParameterList().rampSamples, c.ramp);
+        EXPECT_EQ (p.getKernel().nyquist, (float) c.rate * 0.5f);
+    }
+    EXPECT_EQ (p.getName(), "VORKAL Brimtal");
+    EXPECT_TRUE (p.supportsMPE());
+    EXPECT_EQ (p.currentPage, 1);
+}
+
+TEST (Processor, NotesStartOnTheirSampleAndBothChannelsCarryTheVoice)
+{
+    Rig rig;
+    const auto out = rig.render (2048, 512, { { 100, juce::MidiMessage::noteOn (1, 69, 0.8f) } });
+    EXPECT_EQ (peak (out, 0, 0, 100), 0.0f);
+    EXPECT_GT (peak (out, 0, 100, 400), 0.01f);
+    for (int i = 0; i < out.getNumSamples(); ++i)
+        ASSERT_EQ (out.getSample (0, i), out.getSample (1, i));
+}
+
+TEST (Processor, MonoLayoutRendersOneChannel)
+{
+    TemporaryHome home;
+    NimboProcessor p;
+    auto layout = p.getBusesLayout();
+    layout.outputBuses.getReference (0) = juce::AudioChannelSet::mono();
+    ASSERT_TRUE (p.setBusesLayout (layout));
+    EXPECT_FALSE (p.checkBusesLayoutSupported ({ {}, { juce::AudioChannelSet::create5point1() } }));
+    p.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (1, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+    p.processBlock (buffer, midi);
+    EXPECT_GT (buffer.getMagnitude (0, 0, 256), 0.0f);
+}
+
+TEST (Processor, ProcessBlockNeitherAllocatesNorTouchesPresets)
+{
+    Rig rig;
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.ensureSize (64);
+    rig.processor->processBlock (buffer, midi); // the first block
+
+    for (int block = 0; block < 8; ++block)
+    {
+        midi.clear();
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60 + block, 0.8f), 17 * block);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 100), 300);
+        midi.addEvent (juce::MidiMessage::noteOff (1, 60 + block), 400);
+        AllocationCounter counter;
+        rig.processor->processBlock (buffer, midi);
+        EXPECT_EQ (counter.count(), 0u) << "block " << block;
+    }
+}
+
+TEST (Processor, StateRoundTripsIntoAFreshInstance)
+{
+    TemporaryHome home;
+    juce::MemoryBlock saved;
+    std::map<juce::String, float> values;
+    {
+        NimboProcessor a;
+        setPlain (a, "FilterCutoff", 1234.0f);
+        setPlain (a, "UnisonVoiceCount", 5.0f);
+        setPlain (a, "ArpeggiatorState", 1.0f);
+        setPlain (a, "LfoSyncRate", 3.0f);
+        saved = stateOf (a);
+        for (auto* p : a.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+                values[ranged->paramID] = ranged->getValue();
+        auto xml = xmlOf (saved);
+        ASSERT_NE (xml, nullptr);
+        EXPECT_TRUE (xml->getStringAttribute ("PresetName").equalsIgnoreCase ("Electricity"));
+        EXPECT_TRUE (xml->getBoolAttribute ("HasPresetBeenModified"));
+    }
+
+    NimboProcessor b;
+    EXPECT_FALSE (xmlOf (stateOf (b))->getBoolAttribute ("HasPresetBeenModified"));
+    b.setStateInformation (saved.getData(), (int) saved.getSize());
+    for (auto* p : b.getParameters())
+    {
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+        {
+            EXPECT_FLOAT_EQ (ranged->getValue(), values[ranged->paramID]) << ranged->paramID;
+        }
+    }
+
+    const auto again = xmlOf (stateOf (b));
+    EXPECT_TRUE (again->getStringAttribute ("PresetName").equalsIgnoreCase ("Electricity"));
+    EXPECT_TRUE (again->getBoolAttribute ("HasPresetBeenModified"));
+    // Curved parameters move in steps of 0.001 of their normalised range (0.7 % of a cutoff).
+    EXPECT_NEAR (b.getKernel().getParameterValue (63), 1234.0f, 12.0f);
+}
+
+TEST (Processor, UnreadableChunksAreIgnored)
+{
+    Rig rig;
+    auto& p = *rig.processor;
+    setPlain (p, "Glide", 321.0f);
+    const float glide = plain (p, "Glide");
+
+    const auto good = stateOf (p);
+    juce::MemoryBlock wrongRoot;
+    juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("Foreign"), wrongRoot);
+    const char garbage[] = "this is not a state chunk at all, not even close";
+
+    const std::vector<juce::MemoryBlock> chunks {
+        juce::MemoryBlock(),
+        juce::MemoryBlock (good.getData(), 8),
+        juce::MemoryBlock (good.getData(), good.getSize() / 2),
+        juce::MemoryBlock (garbage, sizeof (garbage)),
+        wrongRoot,
+    };
+    for (const auto& chunk : chunks)
+    {
+        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        EXPECT_FLOAT_EQ (plain (p, "Glide"), glide);
+    }
+    p.setStateInformation (nullptr, 100);
+    rig.render (1024, 256, { { 0, juce::MidiMessage::noteOn (1, 60, 0.5f) } });
+}
+
+TEST (Processor, NonFiniteValuesInAChunkBecomeDefaults)
+{
+    Rig rig;
+    auto& p = *rig.processor;
+    auto state = p.copyState();
+    for (auto child : state)
+    {
+        if (child["id"] == "FilterCutoff")
+            child.setProperty ("value", "nan", nullptr);
+        if (child["id"] == "Volume")
+            child.setProperty ("value", "inf", nullptr);
+        if (child["id"] == "Glide")
+            child.setProperty ("value", 99999.0, nullptr); // clamped
+    }
+    juce::MemoryBlock chunk;
+    juce::AudioProcessor::copyXmlToBinary (*state.createXml(), chunk);
+    p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+    EXPECT_NEAR (plain (p, "FilterCutoff"), 6000.0f, 42.0f); // one 0.001 step of the curve
+    EXPECT_NEAR (plain (p, "Volume"), -6.0f, 0.01f);
+    EXPECT_NEAR (plain (p, "Glide"), 4000.0f, 0.01f);
+    const auto out = rig.render (4096, 512, { { 0, juce::MidiMessage::noteOn (1, 60, 0.5f) } });
+    for (int i = 0; i < out.getNumSamples(); ++i)
+        ASSERT_TRUE (std::isfinite (out.getSample (0, i)));
+}
+
+TEST (Processor, RandomiseIsOneUndoStep)
+{
+    Rig rig;
+    auto& p = *rig.processor;
+    const auto before = p.copyState();
+    p.randomise();
+    EXPECT_FALSE (p.copyState().isEquivalentTo (before));
+    EXPECT_NEAR (plain (p, "Volume"), -6.0f, 0.05f);
+    EXPECT_GE (plain (p, "FilterCutoff"), 1499.0f);
+    p.undoManager.undo();
+    EXPECT_TRUE (p.copyState().isEquivalentTo (before));
+}
+
+TEST (Processor, FavouritesStoredByOneInstanceAreReadByTheNext)
+{
+    TemporaryHome home;
+    juce::String favourite;
+    {
+        NimboProcessor a;
+        auto& manager = a.getPresetManager();
+        auto* preset = manager.presets.at (3);
+        favourite = preset->name;
+        preset->favourite = true;
+        manager.storeFavourites();
+    }
+    NimboProcessor b;
+    b.getPresetManager().refreshListIfChanged();
+    bool found = false;
+    for (auto* preset : b.getPresetManager().presets)
+        if (preset->name == favourite)
+            found = preset->favourite;
+    EXPECT_TRUE (found);
+}
+
+namespace
+{
+struct RecordingDelegate : public InstrumentProcessorDelegate
+{
+    void handleNoteOn (int note, bool) override { notesOn.push_back (note); }
+    void handleNoteOff (int note, bool) override { notesOff.push_back (note); }
+    void handlePitchWheel (float v) override { wheel = v; }
+    void handleModWheel (float v) override { mod = v; }
+    std::vector<int> notesOn, notesOff;
+    float wheel = -1.0f, mod = -1.0f;
+};
+} // namespace
+
+TEST (Processor, DelegateSeesNotesAndChannelOneWheels)
+{
+    Rig rig;
+    RecordingDelegate delegate;
+    delegate.notesOn.reserve (8);
+    delegate.notesOff.reserve (8);
+    rig.processor->setProcessorDelegate (&delegate);
+    rig.render (512, 512,
+                { { 0, juce::MidiMessage::noteOn (3, 64, (juce::uint8) 64) },
+                  { 10, juce::MidiMessage::pitchWheel (3, 0) },
+                  { 20, juce::MidiMessage::controllerEvent (1, 1, 127) },
+                  { 30, juce::MidiMessage::noteOn (3, 64, (juce::uint8) 0) } });
+    EXPECT_EQ (delegate.notesOn, std::vector<int> { 64 });
+    EXPECT_EQ (delegate.notesOff, std::vector<int> { 64 });
+    EXPECT_EQ (delegate.wheel, -1.0f); // bend on channel 3 reaches only the engine
+    EXPECT_EQ (delegate.mod, 1.0f);
+    rig.processor->setProcessorDelegate (nullptr);
+}
+
+TEST (Processor, ClosingEditorsNeverSeeCallsAfterTheyAreGone)
+{
+    Rig rig;
+    std::atomic<bool> running { true };
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+        midi.ensureSize (256);
+        int note = 0;
+        while (running)
+        {
+            midi.clear();
+            midi.addEvent (juce::MidiMessage::noteOn (1, 40 + note % 40, 0.5f), 0);
+            midi.addEvent (juce::MidiMessage::noteOff (1, 40 + note % 40), 32);
+            ++note;
+            rig.processor->processBlock (buffer, midi);
+        }
+    });
+
+    for (int i = 0; i < 300; ++i)
+    {
+        auto delegate = std::make_unique<RecordingDelegate>();
+        delegate->notesOn.reserve (100000);
+        delegate->notesOff.reserve (100000);
+        rig.processor->setProcessorDelegate (delegate.get());
+        std::this_thread::yield();
+        rig.processor->setProcessorDelegate (nullptr);
+        delegate.reset(); // freed at once: the processor must no longer touch it
+    }
+    running = false;
+    audio.join();
+}
