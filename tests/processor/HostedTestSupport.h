@@ -1,0 +1,129 @@
+#pragma once
+
+// Shared by the integration tests that load the built VST3 bundle through JUCE's VST3 hosting:
+// loading, MIDI, signal checks, and JUCE's VST3 host state format (an XML document whose
+// "IComponent" element holds the plug-in's component state in base64; the JUCE wrapper appends
+// its own private data to the plug-in's chunk there).
+
+#include "HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace hosted
+{
+inline juce::File bundle() { return juce::File (BRIMTAL_VST3_BUNDLE); }
+
+inline std::unique_ptr<HostedPlugin> load (double sampleRate = 48000.0, int blockSize = 512)
+{
+    juce::String error;
+    auto plugin = HostedPlugin::load (bundle(), sampleRate, blockSize, error);
+    EXPECT_NE (plugin, nullptr) << error;
+    return plugin;
+}
+
+inline juce::MidiBuffer notes (std::initializer_list<std::pair<int, juce::MidiMessage>> events)
+{
+    juce::MidiBuffer midi;
+    for (const auto& [position, message] : events)
+        midi.addEvent (message, position);
+    return midi;
+}
+
+inline bool allFinite (const juce::AudioBuffer<float>& b)
+{
+    for (int c = 0; c < b.getNumChannels(); ++c)
+        for (int i = 0; i < b.getNumSamples(); ++i)
+            if (! std::isfinite (b.getSample (c, i)))
+                return false;
+    return true;
+}
+
+// Frequency from the interpolated rising zero crossings of a steady tone.
+inline double fundamental (const float* x, int length, double sampleRate)
+{
+    double first = -1.0, last = -1.0;
+    int periods = -1;
+    for (int i = 1; i < length; ++i)
+    {
+        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
+        {
+            last = (double) (i - 1) + (double) x[i - 1] / (double) (x[i - 1] - x[i]);
+            if (first < 0.0)
+                first = last;
+            ++periods;
+        }
+    }
+    return periods > 0 ? (double) periods / (last - first) * sampleRate : 0.0;
+}
+
+inline juce::MemoryBlock stateOf (juce::AudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+inline void setState (juce::AudioProcessor& p, const juce::MemoryBlock& block)
+{
+    p.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+// The component state inside a JUCE VST3 host state, as the plug-in's wrapper wrote it.
+inline juce::MemoryBlock componentData (const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock data;
+    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+        if (auto* component = xml->getChildByName ("IComponent"))
+            data.fromBase64Encoding (component->getAllSubText());
+    return data;
+}
+
+// The plug-in's own chunk: the component data without the wrapper's trailer (eight zero bytes,
+// the private data, its size as a 64-bit integer, then "JUCEPrivateData").
+inline juce::MemoryBlock pluginChunk (const juce::MemoryBlock& hostState)
+{
+    auto data = componentData (hostState);
+    const juce::String magic ("JUCEPrivateData");
+    const auto magicSize = (size_t) magic.length();
+    const auto* bytes = static_cast<const char*> (data.getData());
+    if (data.getSize() >= magicSize + 16 && std::memcmp (bytes + data.getSize() - magicSize, magic.toRawUTF8(), magicSize) == 0)
+    {
+        juce::uint64 privateSize = 0;
+        std::memcpy (&privateSize, bytes + data.getSize() - magicSize - 8, 8);
+        if (privateSize + magicSize + 16 <= data.getSize())
+            data.setSize (data.getSize() - magicSize - 16 - (size_t) privateSize);
+    }
+    return data;
+}
+
+inline std::unique_ptr<juce::XmlElement> pluginState (const juce::MemoryBlock& hostState)
+{
+    const auto chunk = pluginChunk (hostState);
+    return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+}
+
+// A well-formed host state whose component (and controller) data is `junk`: the host hands the
+// bytes to the plug-in unchanged.
+inline juce::MemoryBlock hostStateAround (const juce::MemoryBlock& junk)
+{
+    juce::XmlElement state ("VST3PluginState");
+    state.createNewChildElement ("IComponent")->addTextElement (junk.toBase64Encoding());
+    state.createNewChildElement ("IEditController")->addTextElement (junk.toBase64Encoding());
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (state, block);
+    return block;
+}
+
+inline juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* p : plugin.getParameters())
+        if (p->getName (1024) == name)
+            return p;
+    return nullptr;
+}
+} // namespace hosted
