@@ -1,17 +1,51 @@
-#include "HostedPlugin.h"
+// The built VST3 bundle in JUCE's VST3 host, as a DAW sees it: description, parameters, and
+// MIDI in, sound out at every block size and sample rate a host may use.
+
+#include "HostedTestSupport.h"
+#include "engine/parameters/NimboParameterList.h"
+#include "juce/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-juce::File bundle() { return juce::File (BRIMTAL_VST3_BUNDLE); }
+// Host parameter value for an engine parameter's plain value: the engine's own curve, in the
+// steps of 0.001 the plug-in's curved host parameters use.
+bool isCurved (const Parameter& p) { return p.toPlain != nullptr && p.toNormalised != nullptr && p.unit != unitInteger && p.unit != unitOnOff; }
+
+float normalisedFor (const Parameter& p, float plain)
+{
+    const float n = p.toNormalisedValue (plain);
+    return isCurved (p) ? std::round (n * 1000.0f) / 1000.0f : n;
+}
+
+void setPlain (juce::AudioPluginInstance& plugin, const char* id, float plain)
+{
+    NimboParameterList table;
+    auto* host = hosted::parameterNamed (plugin, id);
+    ASSERT_NE (host, nullptr) << id;
+    host->setValueNotifyingHost (normalisedFor (*table.findParameter (id), plain));
+}
+
+// One band-limited triangle, no filter, no modulation: its zero crossings give the pitch.
+void plainTone (juce::AudioPluginInstance& plugin)
+{
+    for (const char* off : { "Osc1SquareGain", "Osc1SawtoothGain", "Osc1NoiseGain", "Osc2Gain" })
+        setPlain (plugin, off, -90.0f);
+    setPlain (plugin, "Osc1TriangleGain", 0.0f);
+    setPlain (plugin, "FilterState", 0.0f);
+    setPlain (plugin, "Glide", 0.0f);
+    setPlain (plugin, "UnisonVoiceCount", 1.0f);
+    setPlain (plugin, "ArpeggiatorState", 0.0f);
+    setPlain (plugin, "AmpSustain", 1.0f);
+}
 } // namespace
 
 TEST (HostedPlugin, LoadsAsAnInstrumentWithOneOutputBus)
 {
-    juce::String error;
-    auto host = HostedPlugin::load (bundle(), 48000.0, 512, error);
-    ASSERT_NE (host, nullptr) << error;
+    TemporaryHome home;
+    auto host = hosted::load();
+    ASSERT_NE (host, nullptr);
 
     auto& plugin = host->instance();
     EXPECT_EQ (plugin.getName(), "VORKAL Brimtal");
@@ -26,4 +60,129 @@ TEST (HostedPlugin, LoadsAsAnInstrumentWithOneOutputBus)
     EXPECT_EQ (description.version, "1.3.0");
     EXPECT_TRUE (description.isInstrument);
     EXPECT_EQ (description.category, "Instrument|Synth");
+}
+
+TEST (HostedPlugin, AutomatesTheEngineParametersWithTheirDefaultsAndTextsPlusTheBypass)
+{
+    TemporaryHome home;
+    auto host = hosted::load();
+    ASSERT_NE (host, nullptr);
+    auto& plugin = host->instance();
+
+    NimboParameterList table;
+    ASSERT_EQ (table.parameters.size(), 75u);
+    const auto automatable = host->automatableParameters();
+    ASSERT_EQ (automatable.size(), 76);
+
+    for (size_t i = 0; i < table.parameters.size(); ++i)
+    {
+        const auto& p = *table.parameters[i];
+        auto* h = automatable[(int) i];
+        SCOPED_TRACE (p.id);
+        EXPECT_EQ (h->getName (1024), juce::String (p.id)) << "in the engine's order";
+        EXPECT_NEAR (h->getDefaultValue(), normalisedFor (p, p.defaultValue), 1.0e-6f);
+
+        // The default's text as the engine writes it. A curved parameter's host default is the
+        // nearest 0.001 step, so its text is that of the step's value (6012Hz for 6000Hz).
+        const float hostDefault = isCurved (p) ? p.toPlainValue (normalisedFor (p, p.defaultValue)) : p.defaultValue;
+        const auto expected = p.unit == unitOnOff ? juce::String (p.defaultValue != 0.0f ? "On" : "Off")
+                                                  : juce::String::fromUTF8 (p.getText (hostDefault).c_str());
+        EXPECT_EQ (h->getText (h->getDefaultValue(), 1024), expected);
+    }
+
+    EXPECT_EQ (automatable.getLast(), plugin.getBypassParameter());
+    EXPECT_EQ (automatable.getLast()->getName (1024), "Bypass");
+
+    // Everything else is the wrapper's MIDI controller mapping, which no host may automate.
+    for (auto* p : plugin.getParameters())
+    {
+        if (! automatable.contains (p))
+        {
+            EXPECT_TRUE (p->getName (1024).startsWith ("MIDI CC ")) << p->getName (1024);
+        }
+    }
+}
+
+TEST (HostedPlugin, ANoteSoundsInTuneAtEveryBlockSizeAndSampleRate)
+{
+    TemporaryHome home;
+    for (double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        for (int block : { 1, 17, 512, 4096, 8192 })
+        {
+            SCOPED_TRACE (juce::String (rate) + " Hz, blocks of " + juce::String (block));
+            auto host = hosted::load (rate, block);
+            ASSERT_NE (host, nullptr);
+            plainTone (host->instance());
+
+            // The parameter ramps end before the note; the pitch is measured after its attack.
+            const int noteAt = (int) (0.05 * rate), settled = (int) (0.1 * rate), length = (int) (0.3 * rate);
+            const auto out = host->render (hosted::notes ({ { noteAt, juce::MidiMessage::noteOn (1, 69, 0.8f) } }), length, block);
+
+            ASSERT_EQ (out.getNumChannels(), 2);
+            EXPECT_TRUE (hosted::allFinite (out));
+            for (int c = 0; c < 2; ++c)
+            {
+                EXPECT_EQ (out.getMagnitude (c, 0, noteAt), 0.0f);
+                EXPECT_GT (out.getMagnitude (c, settled, length - settled), 0.1f);
+            }
+            const double f = hosted::fundamental (out.getReadPointer (0) + settled, length - settled, rate);
+            EXPECT_NEAR (f / 440.0, 1.0, 0.005) << f << " Hz";
+        }
+    }
+}
+
+TEST (HostedPlugin, NotesStartAndStopOnTheirExactSample)
+{
+    TemporaryHome home;
+    // Notes come after the first preset's parameter ramps have ended, so every start sees the
+    // same instrument.
+    const int lead = 4096, length = 8192;
+    // Rounding differs with the position inside a block; a start one sample off would differ by
+    // far more than this at every sample.
+    const float tolerance = 1.0e-4f;
+
+    // The same note started in the first sample of a block is the reference every other start
+    // must equal, shifted.
+    auto reference = hosted::load();
+    ASSERT_NE (reference, nullptr);
+    const auto first = reference->render (hosted::notes ({ { lead, juce::MidiMessage::noteOn (1, 60, 0.8f) } }), length, 512);
+    ASSERT_GT (first.getMagnitude (0, lead, 512), 0.01f);
+
+    for (int block : { 1, 17, 512 })
+    {
+        for (int offset : { 1, 100, 511, 700 })
+        {
+            SCOPED_TRACE ("note " + juce::String (offset) + " samples later, blocks of " + juce::String (block));
+            const int start = lead + offset;
+            auto host = hosted::load (48000.0, block);
+            ASSERT_NE (host, nullptr);
+            const auto out = host->render (hosted::notes ({ { start, juce::MidiMessage::noteOn (1, 60, 0.8f) } }), length, block);
+            for (int c = 0; c < 2; ++c)
+            {
+                EXPECT_EQ (out.getMagnitude (c, 0, start), 0.0f);
+                for (int i = start; i < length; ++i)
+                    ASSERT_NEAR (out.getSample (c, i), first.getSample (c, i - offset), tolerance) << "sample " << i;
+            }
+        }
+    }
+
+    // A note-off takes effect on its sample too: with no release time the note stops there.
+    auto held = hosted::load (48000.0, 512);
+    ASSERT_NE (held, nullptr);
+    setPlain (held->instance(), "AmpRelease", 0.0f);
+    const auto sustained = held->render (hosted::notes ({ { lead, juce::MidiMessage::noteOn (1, 60, 0.8f) } }), length, 512);
+    for (int block : { 1, 17, 512 })
+    {
+        SCOPED_TRACE ("note-off in blocks of " + juce::String (block));
+        const int release = lead + 300;
+        auto host = hosted::load (48000.0, block);
+        ASSERT_NE (host, nullptr);
+        setPlain (host->instance(), "AmpRelease", 0.0f);
+        const auto out = host->render (hosted::notes ({ { lead, juce::MidiMessage::noteOn (1, 60, 0.8f) }, { release, juce::MidiMessage::noteOff (1, 60) } }), length, block);
+        // The envelope's value at the note-off sample is its last held one; it is 0 from the next.
+        for (int i = lead; i <= release; ++i)
+            ASSERT_NEAR (out.getSample (0, i), sustained.getSample (0, i), tolerance) << "sample " << i;
+        EXPECT_EQ (out.getMagnitude (0, release + 1, length - release - 1), 0.0f);
+    }
 }

@@ -6,6 +6,7 @@
 // its own private data to the plug-in's chunk there).
 
 #include "HostedPlugin.h"
+#include "juce/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -107,15 +108,23 @@ inline std::unique_ptr<juce::XmlElement> pluginState (const juce::MemoryBlock& h
     return juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
 }
 
-// A well-formed host state whose component (and controller) data is `junk`: the host hands the
-// bytes to the plug-in unchanged.
-inline juce::MemoryBlock hostStateAround (const juce::MemoryBlock& junk)
+// A well-formed host state around the given component data (and controller data, when given):
+// the host hands the bytes to the plug-in unchanged.
+inline juce::MemoryBlock hostStateAround (const juce::MemoryBlock& component, const juce::MemoryBlock& controller = {})
 {
     juce::XmlElement state ("VST3PluginState");
-    state.createNewChildElement ("IComponent")->addTextElement (junk.toBase64Encoding());
-    state.createNewChildElement ("IEditController")->addTextElement (junk.toBase64Encoding());
+    state.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
+    if (controller.getSize() > 0)
+        state.createNewChildElement ("IEditController")->addTextElement (controller.toBase64Encoding());
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (state, block);
+    return block;
+}
+
+inline juce::MemoryBlock binaryXml (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (xml, block);
     return block;
 }
 

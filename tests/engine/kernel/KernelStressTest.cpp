@@ -51,7 +51,7 @@ TEST (KernelStress, RendersFiniteAudioWhileParametersMidiAndResetsArriveFromOthe
 
     std::atomic<bool> running { true };
     std::atomic<long> blocks { 0 }, nonFinite { 0 }, allocations { 0 };
-    std::atomic<float> editorSink { 0.0f }; // keeps the editor's reads from being optimised away
+    std::atomic<float> editorSink { 0.0f };
     const auto deadline = SteadyClock::now() + stressTime;
 
     std::thread audio ([&] {
@@ -152,6 +152,7 @@ TEST (KernelStress, RendersFiniteAudioWhileParametersMidiAndResetsArriveFromOthe
 
     EXPECT_EQ (nonFinite.load(), 0);
     EXPECT_EQ (allocations.load(), 0) << "the audio thread allocated";
+    EXPECT_TRUE (std::isfinite (editorSink.load())) << "live values an editor reads";
     EXPECT_GT (rounds, 10);
 
     // Still a working instrument: the default patch plays once the storm is over. The MIDI the

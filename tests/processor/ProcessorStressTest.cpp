@@ -1,0 +1,183 @@
+// The processor in-process under concurrent use, as hosts drive it: the audio thread renders and
+// applies automation (the VST3 wrapper delivers it there), a second thread moves every host
+// parameter, and the message thread serves the timers, reads live values as an editor does and
+// randomises and undoes. The host saves and restores good and broken chunks either on the
+// message thread or on a thread of its own (as a Linux host does before it attaches its event
+// loop to JUCE's wrapper). Built into a binary of its own so that the ThreadSanitizer pass can run
+// it alone.
+
+#include "processor/NimboProcessor.h"
+
+#include "AllocationCounter.h"
+#include "juce/MessageLoop.h"
+#include "juce/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr auto stressTime = std::chrono::milliseconds (2000);
+
+juce::MemoryBlock stateOf (juce::AudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+std::vector<juce::RangedAudioParameter*> hostParameters (juce::AudioProcessor& p)
+{
+    std::vector<juce::RangedAudioParameter*> result;
+    for (auto* parameter : p.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            result.push_back (ranged);
+    return result;
+}
+} // namespace
+
+TEST (ProcessorStress, RendersWhileParametersAndStateChangeOnOtherThreads)
+{
+    for (const bool stateOnItsOwnThread : { false, true })
+    {
+        SCOPED_TRACE (stateOnItsOwnThread ? "host state on a thread of its own" : "host state on the message thread");
+        TemporaryHome home;
+        NimboProcessor processor;
+        processor.setRateAndBufferSizeDetails (48000.0, 256);
+        processor.prepareToPlay (48000.0, 256);
+        const auto parameters = hostParameters (processor);
+        ASSERT_EQ (parameters.size(), 75u);
+
+        // The chunks the host restores: the first state, randomised ones, and broken ones.
+        std::vector<juce::MemoryBlock> chunks { stateOf (processor) };
+        for (int i = 0; i < 3; ++i)
+        {
+            processor.randomise();
+            chunks.push_back (stateOf (processor));
+        }
+        const auto good = chunks.back();
+        chunks.push_back (juce::MemoryBlock (good.getData(), good.getSize() / 2));
+        chunks.push_back (juce::MemoryBlock (good.getData(), 9));
+        const char garbage[] = "VC2!\x10\0\0\0not binary xml at all";
+        chunks.push_back (juce::MemoryBlock (garbage, sizeof (garbage)));
+
+        std::atomic<bool> running { true };
+        std::atomic<long> blocks { 0 }, nonFinite { 0 }, allocations { 0 }, hostRounds { 0 };
+
+        std::thread audio ([&] {
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            midi.ensureSize (1024);
+            std::mt19937 random (1);
+            int note = 40;
+            while (running.load())
+            {
+                AllocationCounter counter;
+                const int n = 1 + (int) (random() % 256);
+                buffer.setSize (2, n, false, false, true);
+                midi.clear();
+                midi.addEvent (juce::MidiMessage::noteOn (1 + (int) (random() % 16), note, (juce::uint8) (1 + random() % 127)), (int) (random() % (unsigned) n));
+                midi.addEvent (juce::MidiMessage::noteOff (1, (note + 50) % 128), (int) (random() % (unsigned) n));
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, (int) (random() % 128)), 0);
+                note = 30 + (note + 7) % 70;
+
+                // Automation as the VST3 wrapper applies it, on the audio thread.
+                auto* automated = parameters[random() % parameters.size()];
+                automated->setValueNotifyingHost ((float) (random() % 1001) / 1000.0f);
+
+                processor.processBlock (buffer, midi);
+                allocations += (long) counter.count();
+
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < n; ++i)
+                        if (! std::isfinite (buffer.getSample (c, i)))
+                            ++nonFinite;
+                ++blocks;
+            }
+        });
+
+        std::thread controls ([&] {
+            std::mt19937 random (2);
+            while (running.load())
+            {
+                for (auto* p : parameters)
+                {
+                    p->beginChangeGesture();
+                    p->setValueNotifyingHost ((float) (random() % 1001) / 1000.0f);
+                    p->endChangeGesture();
+                }
+                std::this_thread::sleep_for (std::chrono::microseconds (300));
+            }
+        });
+
+        std::mt19937 hostRandom (3);
+        auto hostStateRound = [&] {
+            const auto& chunk = chunks[hostRandom() % chunks.size()];
+            processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+            const auto saved = stateOf (processor);
+            EXPECT_NE (juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize()), nullptr);
+            ++hostRounds;
+        };
+
+        std::thread host;
+        if (stateOnItsOwnThread)
+            host = std::thread ([&] {
+                while (running.load())
+                {
+                    hostStateRound();
+                    std::this_thread::sleep_for (std::chrono::milliseconds (2));
+                }
+            });
+
+        // The message thread.
+        auto& kernel = processor.getKernel();
+        float editorSink = 0.0f;
+        const auto deadline = SteadyClock::now() + stressTime;
+        for (long round = 0; SteadyClock::now() < deadline || blocks.load() < 100 || hostRounds.load() < 20; ++round)
+        {
+            // As when the user preset folder changes: the timer sorts the preset list again.
+            processor.getPresetManager().directoryUpdated (nullptr);
+            runMessageLoop (3);
+            for (int32_t i = 0; i < (int32_t) kernel.getParameterList().size(); ++i)
+                if (const auto* live = kernel.getLiveValues (i))
+                    editorSink += live[0].load() + (kernel.isModulated (i) ? 1.0f : 0.0f);
+
+            if (! stateOnItsOwnThread)
+            {
+                hostStateRound();
+                // An editor's randomise and undo; with the editor open, a host restores its
+                // state on this thread.
+                if (round % 5 == 0)
+                    processor.randomise();
+                if (round % 10 == 0)
+                    processor.undoManager.undo();
+            }
+        }
+
+        running = false;
+        audio.join();
+        controls.join();
+        if (host.joinable())
+            host.join();
+
+        EXPECT_EQ (nonFinite.load(), 0);
+        EXPECT_EQ (allocations.load(), 0) << "processBlock allocated";
+        EXPECT_TRUE (std::isfinite (editorSink)) << "live values an editor reads";
+
+        // The instance still works: the first state restores exactly.
+        processor.setStateInformation (chunks.front().getData(), (int) chunks.front().getSize());
+        const auto restored = stateOf (processor);
+        const auto a = juce::AudioProcessor::getXmlFromBinary (chunks.front().getData(), (int) chunks.front().getSize());
+        const auto b = juce::AudioProcessor::getXmlFromBinary (restored.getData(), (int) restored.getSize());
+        ASSERT_NE (b, nullptr);
+        EXPECT_TRUE (a->isEquivalentTo (b.get(), false));
+    }
+}
