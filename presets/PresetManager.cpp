@@ -371,19 +371,24 @@ bool PresetManager::loadPreset (Preset* preset)
 bool PresetManager::selectPresetByName (juce::String name, bool load)
 {
     const auto upper = name.toUpperCase();
-    const auto found = std::find_if (presets.begin(), presets.end(), [&upper] (const Preset* p) { return p->name == upper; });
-    if (found == presets.end())
-        return false;
+    Preset* preset = nullptr;
+    {
+        // A host may restore its state on a thread of its own while the timer sorts the list.
+        const std::lock_guard<std::mutex> lock (listLock);
+        const auto found = std::find_if (presets.begin(), presets.end(), [&upper] (const Preset* p) { return p->name == upper; });
+        if (found == presets.end())
+            return false;
+
+        preset = *found;
+        if (! load)
+        {
+            currentPreset = preset;
+            selectedPreset = preset;
+        }
+    }
 
     if (load)
-    {
-        loadPreset (*found);
-    }
-    else
-    {
-        currentPreset = *found;
-        selectedPreset = *found;
-    }
+        loadPreset (preset);
     return true;
 }
 

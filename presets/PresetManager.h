@@ -9,7 +9,10 @@
 //   thread (atomics);
 // - the background categories task, which reads the preset list and writes categories only
 //   while holding `listLock`; the message thread holds it whenever it rebuilds, sorts or
-//   filters the list, and getCategories() copies a preset's categories under it.
+//   filters the list, and getCategories() copies a preset's categories under it;
+// - selectPresetByName (name, false), which a host's state restore may call on a thread of its
+//   own (JUCE's Linux VST3 wrapper runs the timers on a thread of the plug-in's until the host
+//   attaches its event loop); it searches the list and moves the two pointers under `listLock`.
 // The list is never sorted, and the settings file never read, on the audio thread: the
 // processor's timer calls refreshListIfChanged().
 //
