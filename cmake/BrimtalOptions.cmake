@@ -1,4 +1,4 @@
-# Warnings and sanitizers for the project's own targets (never for JUCE's sources).
+# Warnings for the project's own targets (never for JUCE's sources), and the sanitizers.
 # No -ffast-math anywhere: the engine relies on exact float behaviour and NaN checks.
 
 add_library(brimtal_warnings INTERFACE)
@@ -16,8 +16,48 @@ if(BRIMTAL_SANITIZE)
     endif()
 endif()
 
+# Exceptions for JUCE's own sources in the AddressSanitizer + UBSan build, applied once every
+# target exists (the top-level CMakeLists.txt calls this last). ThreadSanitizer keeps every
+# module instrumented: uninstrumented code would hide its synchronisation and raise false reports.
+# - JUCE copies empty blocks with memcpy (nullptr, nullptr, 0) (MemoryBlock::operator= and
+#   others): harmless, but UBSan's nonnull-attribute check aborts on it, so JUCE's sources are
+#   compiled without that one check. Our own code keeps it.
+# - The GUI modules (juce_graphics, juce_gui_basics, juce_gui_extra) are compiled without
+#   sanitizers: the tests drive no JUCE drawing or windows, and instrumenting them would make
+#   the sanitizer build about three times longer (juce_gui_basics alone: 6 minutes of one core).
+# - The test host's copy of JUCE (brimtal_vst3_host) is test equipment, not the product: it is
+#   compiled without sanitizers. The plug-in it loads is instrumented, and ASan still guards
+#   the host's heap blocks the plug-in writes into.
+function(brimtal_apply_juce_sanitizer_exceptions)
+    if(NOT BRIMTAL_SANITIZE OR "thread" IN_LIST BRIMTAL_SANITIZE OR NOT JUCE_MODULES_DIR)
+        return()
+    endif()
+    set(targets)
+    foreach(target Brimtal Brimtal_VST3 brimtal_vst3_host)
+        if(TARGET ${target})
+            list(APPEND targets ${target})
+        endif()
+    endforeach()
+    if(NOT targets)
+        return()
+    endif()
+
+    file(GLOB juce_sources ${JUCE_MODULES_DIR}/juce_*/juce_*.cpp)
+    set(gui_sources)
+    foreach(module juce_graphics juce_gui_basics juce_gui_extra)
+        list(APPEND gui_sources ${JUCE_MODULES_DIR}/${module}/${module}.cpp)
+    endforeach()
+    list(REMOVE_ITEM juce_sources ${gui_sources})
+    set_source_files_properties(${juce_sources} TARGET_DIRECTORY ${targets} PROPERTIES COMPILE_OPTIONS -fno-sanitize=nonnull-attribute)
+    set_source_files_properties(${gui_sources} TARGET_DIRECTORY ${targets} PROPERTIES COMPILE_OPTIONS -fno-sanitize=all)
+    if(TARGET brimtal_vst3_host)
+        target_compile_options(brimtal_vst3_host PRIVATE -fno-sanitize=all)
+    endif()
+endfunction()
+
 # Test helper: every test binary gets its cases discovered at test time. `LABELS` go on every
-# case of the binary (CI runs the "stress" ones under ThreadSanitizer).
+# case of the binary (CI runs the "stress" ones under ThreadSanitizer). Each binary is recorded,
+# so that tests/CMakeLists.txt can offer targets that build only the tests (see there).
 function(brimtal_add_gtest target)
     cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
     set(properties ENVIRONMENT "BRIMTAL_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
@@ -25,6 +65,11 @@ function(brimtal_add_gtest target)
         list(APPEND properties LABELS "${ARG_LABELS}")
     endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
+
+    set_property(GLOBAL APPEND PROPERTY BRIMTAL_TEST_TARGETS ${target})
+    if("stress" IN_LIST ARG_LABELS)
+        set_property(GLOBAL APPEND PROPERTY BRIMTAL_STRESS_TEST_TARGETS ${target})
+    endif()
 endfunction()
 
 # A GoogleTest binary that uses JUCE: `LINK` names what provides JUCE (the plug-in's shared code

@@ -35,9 +35,11 @@ int countNamed (const PresetManager& manager, const juce::String& name)
 
 juce::MemoryBlock zipOf (const std::vector<std::pair<juce::String, juce::MemoryBlock>>& entries)
 {
+    // A zip entry's date cannot lie before 1980 (JUCE's writer would shift a negative year).
+    const juce::Time date (2023, 0, 1, 12, 0);
     juce::ZipFile::Builder builder;
     for (const auto& [path, data] : entries)
-        builder.addEntry (new juce::MemoryInputStream (data, true), 6, path, juce::Time());
+        builder.addEntry (new juce::MemoryInputStream (data, true), 6, path, date);
     juce::MemoryOutputStream out;
     builder.writeToStream (out, nullptr);
     return out.getMemoryBlock();

@@ -141,10 +141,11 @@ TEST (HostedLifecycle, ParameterFuzzWhileAudioRendersKeepsTheOutputFinite)
     EXPECT_EQ (audio.nonFinite.load(), 0);
     EXPECT_GT (audio.blocks.load(), 100);
 
-    // Still an instrument: the first state brings the preset back, and it plays once the
-    // parameter ramps have ended (an envelope takes its times when a note starts).
+    // Still an instrument: the first state brings the preset back, and it plays once the last
+    // fuzzed note has been released (a note starting on a sounding envelope keeps the attack
+    // time the envelope took when it was last idle).
     hosted::setState (plugin, states.front());
-    host->render ({}, 4096, 256);
+    host->render ({}, 48000, 256);
     const auto out = renderPhrase (*host);
     EXPECT_TRUE (hosted::allFinite (out));
     EXPECT_GT (out.getMagnitude (0, 0, out.getNumSamples()), 0.01f);
