@@ -23,5 +23,12 @@ void thresholdSquare (const float* src, float threshold, float level, float* dst
 void notesToFrequencies (float* data, std::size_t count);
 void frequenciesToNotes (float* data, std::size_t count);
 
-// True when every element is equal; any NaN makes it false.
+// True when every element is equal; any NaN makes it false. The constant fast paths of the DSP
+// blocks ask this before they work per sample, so it stops at the first difference.
 bool isConstant (const float* data, std::size_t count);
+
+// True when every element equals `value` (a NaN never does).
+bool isConstantAt (const float* data, std::size_t count, float value);
+
+// True when no element is above `level` (a NaN is not at most anything).
+bool isAtMost (const float* data, std::size_t count, float level);
