@@ -273,8 +273,7 @@ void Lfo::makeRamp (float* out, unsigned n, double periodMs, const float* trigge
     }
     else
     {
-        for (unsigned i = 0; i < n; ++i)
-            out[i] = toFloatPhase (wrapPhase (phase + i * increment));
+        rampPhases (phase, increment, out, n);
         phase = wrapPhase (phase + n * increment);
     }
 

@@ -27,8 +27,7 @@ void MultitimbralOscillator::process (float* out, unsigned n, unsigned channel, 
     else
         vec::set (morph.value, position, n);
 
-    OscillatorParameters each = parameters;
-    each.phaseSupplied = true;
+    OscillatorParameters each = forEachOscillator (parameters, n);
 
     const auto count = (float) oscillators.size();
     if (curvedMorph)

@@ -7,26 +7,28 @@
 
 void PeakMeter::process (float* buffer, unsigned n, unsigned channel, const ProcessBlockParameters&)
 {
-    if (channel > 1)
+    if (channel > 1 || n == 0)
         return;
 
-    const auto window = (std::size_t) std::min<uint64_t> (windowLength, kMaxBlockSize);
+    const auto window = (std::size_t) std::clamp<uint64_t> (windowLength, 1, kMaxBlockSize);
     float* w = windows[channel];
+    auto& position = writePositions[channel];
+    if (position >= window)
+        position = 0;
 
-    for (std::size_t p = 0; p < n; p += window)
-    {
-        const std::size_t count = std::min (window, (std::size_t) n - p);
+    // The window is a ring of the last `window` samples; only the newest of a long call reach it.
+    const auto count = std::min ((std::size_t) n, window);
+    const float* newest = buffer + (n - count);
+    const auto first = std::min (count, window - position);
+    vec::copy (newest, w + position, first);
+    vec::copy (newest + first, w, count - first);
+    position = (position + count) % window;
 
-        // Newest samples at the front: the window always holds the last `window` samples.
-        vec::move (w, w + count, window - count);
-        vec::copy (buffer + p, w, count);
+    const float peak = vec::maxAbs (w, window);
+    float level = 20.0f * std::log10 (std::max (peak, 1.0e-6f));
 
-        const float peak = vec::maxAbs (w, window);
-        float level = 20.0f * std::log10 (std::max (peak, 1.0e-6f));
+    if (offsetLevel)
+        level = (float) std::max ((double) level + 100.0, 0.0);
 
-        if (offsetLevel)
-            level = (float) std::max ((double) level + 100.0, 0.0);
-
-        levels[channel] = level;
-    }
+    levels[channel] = level;
 }

@@ -15,7 +15,8 @@ public:
 
     int32_t unusedHop = 64;
     uint64_t windowLength = 1024;
-    SampleBuffer windows[2];
+    SampleBuffer windows[2];            // the last windowLength samples of each channel, a ring
+    std::size_t writePositions[2] = {}; // where each ring takes its next sample
     float levels[2] = { 0.0f, 0.0f };
     bool offsetLevel = true;
 };

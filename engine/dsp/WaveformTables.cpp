@@ -1,6 +1,7 @@
 #include "engine/dsp/WaveformTables.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -36,6 +37,123 @@ void buildTable (float* table, const std::vector<double>& sine, HarmonicWeight w
     table[WaveformTables::tableSize] = 0.0f;
 }
 } // namespace
+
+namespace
+{
+// rowFor() in two passes, the clamp before the division, so that no branch holds the division
+// and the compiler vectorises both.
+void clampFrequencies (const float* frequencies, float* safe, unsigned n) noexcept
+{
+    constexpr float lowest = WaveformTables::bandLimit / (float) WaveformTables::rowCount;
+    for (unsigned i = 0; i < n; ++i)
+        safe[i] = frequencies[i] > lowest ? frequencies[i] : lowest;
+}
+
+void rowsForClamped (const float* safe, int32_t* rows, unsigned n) noexcept
+{
+    constexpr int32_t last = WaveformTables::rowCount - 1;
+    for (unsigned i = 0; i < n; ++i)
+    {
+        const int32_t row = (int32_t) (WaveformTables::bandLimit / safe[i]) & ~1;
+        rows[i] = row < last ? row : last;
+    }
+}
+} // namespace
+
+namespace
+{
+// The passes of readBlock() over a stretch of at most 64 phases. Each pass is a plain loop of
+// its own with its choices made as selects, so nothing that could trap (a conversion, a
+// division) sits in a branch.
+constexpr unsigned readStretch = 64;
+
+// Positions in the row, and whether each lies where read() interpolates (all ones) or not
+// (0; a NaN does not).
+void locate (const float* phases, float* positions, int32_t* inside, unsigned n) noexcept
+{
+    for (unsigned i = 0; i < n; ++i)
+    {
+        const float position = phases[i] * (float) WaveformTables::rowLength + 1.0f;
+        positions[i] = position;
+        inside[i] = -((int32_t) (position > -(float) WaveformTables::rowLength) & (int32_t) (position < (float) (2 * WaveformTables::rowLength)));
+    }
+}
+
+// The positions outside are replaced by +0 (through their bits, which keeps this a select the
+// compiler vectorises), so that the next pass converts nothing out of range.
+void keepInside (const float* positions, const int32_t* inside, float* safe, unsigned n) noexcept
+{
+    for (unsigned i = 0; i < n; ++i)
+    {
+        int32_t bits;
+        std::memcpy (&bits, positions + i, sizeof bits);
+        bits &= inside[i];
+        std::memcpy (safe + i, &bits, sizeof bits);
+    }
+}
+
+// Floor (by truncation and a step down below 0), fraction and table index of each position.
+// Where read() returns a table value as it stands (outside the range, or an index off the
+// table) the value is always 0 - row 0 and the trailing sample are silent - so the index
+// becomes 0 and the fraction 0: interpolating there gives +0, just as read() does.
+void split (const float* positions, const int32_t* inside, const int32_t* rows, int32_t* indices, float* fractions, unsigned n) noexcept
+{
+    for (unsigned i = 0; i < n; ++i)
+    {
+        auto truncated = (int32_t) positions[i];
+        truncated -= (float) truncated > positions[i] ? 1 : 0;
+        const float fraction = positions[i] - (float) truncated;
+        const int32_t index = rows[i] * WaveformTables::rowLength + truncated;
+        const int32_t used = inside[i] & -((int32_t) (index >= 0) & (int32_t) (index < WaveformTables::tableSize));
+
+        int32_t fractionBits;
+        std::memcpy (&fractionBits, &fraction, sizeof fractionBits);
+        fractionBits &= used;
+        std::memcpy (fractions + i, &fractionBits, sizeof fractionBits);
+        indices[i] = index & used;
+    }
+}
+
+void interpolate (const float* first, const float* second, const float* fractions, float* out, unsigned n) noexcept
+{
+    for (unsigned i = 0; i < n; ++i)
+        out[i] = (float) ((double) first[i] * (double) (1.0f - fractions[i]) + (double) (fractions[i] * second[i]));
+}
+} // namespace
+
+void WaveformTables::readBlock (const float* table, const int32_t* rows, const float* phases, float* out, unsigned n) noexcept
+{
+    float positions[readStretch], safe[readStretch], fractions[readStretch], first[readStretch], second[readStretch];
+    int32_t inside[readStretch], indices[readStretch];
+
+    for (unsigned start = 0; start < n; start += readStretch)
+    {
+        const unsigned m = std::min (readStretch, n - start);
+        locate (phases + start, positions, inside, m);
+        keepInside (positions, inside, safe, m);
+        split (safe, inside, rows + start, indices, fractions, m);
+
+        for (unsigned i = 0; i < m; ++i)
+        {
+            first[i] = table[indices[i]];
+            second[i] = table[indices[i] + 1];
+        }
+
+        interpolate (first, second, fractions, out + start, m);
+    }
+}
+
+void WaveformTables::rowsFor (const float* frequencies, int32_t* rows, unsigned n) noexcept
+{
+    constexpr unsigned stretch = 64;
+    float safe[stretch];
+    for (unsigned start = 0; start < n; start += stretch)
+    {
+        const unsigned m = std::min (stretch, n - start);
+        clampFrequencies (frequencies + start, safe, m);
+        rowsForClamped (safe, rows + start, m);
+    }
+}
 
 const WaveformTables& WaveformTables::instance()
 {
