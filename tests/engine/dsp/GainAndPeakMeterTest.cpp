@@ -1,6 +1,8 @@
 #include "engine/dsp/Gain.h"
 #include "engine/dsp/PeakMeter.h"
 
+#include "SameBits.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,6 +29,32 @@ TEST (Gain, ConstantAndPerSampleDecibels)
     EXPECT_NEAR (ones[0], 1.0f, 1e-6f);
     EXPECT_NEAR (ones[1], 0.501187f, 1e-6f);
     EXPECT_NEAR (ones[2], 3.16228e-5f, 1e-9f);
+}
+
+// A gain that holds still is worked out once for the block; every sample must still get the
+// factor a varying gain gives it, through process() and through toFactors() alike.
+TEST (Gain, AConstantBlockGetsTheFactorsOfAVaryingOne)
+{
+    for (float decibels : { 0.0f, -6.0f, -90.0f, 12.5f })
+    {
+        std::vector<float> constant (64, decibels), varying (64, decibels);
+        varying.back() = decibels - 1.0f;
+        std::vector<float> constantFactors (64), varyingFactors (64);
+        Gain::toFactors (constant.data(), constantFactors.data(), 64);
+        Gain::toFactors (varying.data(), varyingFactors.data(), 64);
+
+        Gain gain;
+        std::vector<float> signal (64, 0.7f);
+        GainParameters p;
+        p.gain.setBuffer (constant.data());
+        gain.process (signal.data(), 64, p);
+
+        for (std::size_t i = 0; i + 1 < 64; ++i)
+        {
+            ASSERT_TRUE (sameBits (constantFactors[i], varyingFactors[i])) << decibels;
+            ASSERT_TRUE (sameBits (signal[i], 0.7f * varyingFactors[i])) << decibels;
+        }
+    }
 }
 
 TEST (PeakMeter, MeasuresTheLastWindowWhateverTheBlockSize)

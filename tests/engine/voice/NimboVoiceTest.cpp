@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace P = ParameterIndex;
@@ -129,6 +130,75 @@ TEST (NimboVoice, SettingsThatMustNotMatterChangeNothing)
         };
         EXPECT_EQ (render (c.a), render (c.b)) << c.what;
     }
+}
+
+// A waveform at its gain's minimum (-90 dB), FM at amount 0 and the noise at -90 dB are not
+// computed while they stay there; their phases (and the noise) move on, so that once they come
+// in the voice plays exactly what it plays had they been heard all along.
+TEST (NimboVoice, SourcesThatAreNotHeardComeInAsIfTheyHadPlayedAllAlong)
+{
+    const struct
+    {
+        const char* what;
+        int32_t index;
+        float off, on;
+    } cases[] = { { "oscillator 2", P::Osc2Gain, -90.0f, -6.0f },
+                  { "triangle", P::Osc1TriangleGain, -90.0f, -3.0f },
+                  { "noise", P::Osc1NoiseGain, -90.0f, -20.0f },
+                  { "FM", P::FmAmount, 0.0f, 40.0f } };
+
+    for (const auto& c : cases)
+    {
+        KernelRig always, later;
+        for (auto* rig : { &always, &later })
+        {
+            // No filter: nothing else remembers the time before the source came in.
+            rig->set (P::FilterState, 0.0f);
+            rig->set (P::AmpAttack, 0.0f);
+            rig->set (P::AmpSustain, 1.0f);
+            rig->set (P::UnisonVoiceCount, 3.0f);
+            rig->set (P::Osc2Waveform, 0.4f);
+            rig->set (P::Osc2Gain, -6.0f);
+            rig->set (P::FmDestination, 0.0f);
+            rig->set (P::FmAmount, 20.0f);
+        }
+        always.set (c.index, c.on);
+        later.set (c.index, c.off);
+        always.noteOn (57);
+        later.noteOn (57);
+        always.render (3001, 256);
+        later.render (3001, 256);
+
+        later.set (c.index, c.on);
+        const auto expected = always.render (2000, 256);
+        const auto actual = later.render (2000, 256);
+        EXPECT_EQ (actual, expected) << c.what;
+        EXPECT_GT (*std::max_element (actual.begin(), actual.end()), 0.05f) << c.what;
+    }
+}
+
+TEST (NimboVoice, EveryOscillatorAtItsMinimumIsSilence)
+{
+    KernelRig rig;
+    rig.set (P::Osc1SquareGain, -90.0f); // the others are at -90 dB already
+    rig.noteOn (60);
+    for (float x : rig.render (20000))
+        ASSERT_EQ (x, 0.0f);
+}
+
+// The vibrato is computed only while a voice takes it, but runs on in time: when the mod wheel
+// brings it in, it is where it would have been.
+TEST (NimboVoice, TheVibratoComesInInStep)
+{
+    KernelRig rig;
+    rig.noteOn (60);
+    rig.render (10000, 500);
+    rig.midi (0xB0, 1, 127); // mod wheel: full vibrato
+    rig.render (500, 500);
+    const double samplesBefore = 1.0 + 10000.0; // the rig renders one sample when it is made
+    const double expected = std::cos (6.283185307179586 * 8.0 * samplesBefore / 48000.0); // "VibratoSpeed" 8 Hz
+    EXPECT_NEAR (rig.kernel.synth->vibratoBuffer[0], expected, 1e-4);
+    EXPECT_NE (rig.kernel.synth->vibratoBuffer[499], rig.kernel.synth->vibratoBuffer[0]);
 }
 
 TEST (NimboVoice, ANoteAfterTheVoiceFellSilentStartsFromResetPhasesWhereverTheBlockBegins)
