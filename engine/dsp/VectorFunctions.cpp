@@ -83,31 +83,33 @@ float hertzToNote (float hertz)
 }
 } // namespace
 
-void notesToFrequencies (float* data, std::size_t count)
+bool notesToFrequencies (float* data, std::size_t count)
 {
     // A held note is one exp for the whole block.
     if (count > 0 && isConstant (data, count))
     {
         vec::set (noteToHertz (data[0]), data, count);
-        return;
+        return true;
     }
 
     vec::multiplyConstant (data, 0.0577622652053833f, data, count);
     vec::exp (data, data, count);
     vec::multiplyConstant (data, 8.175799369812012f, data, count);
+    return false;
 }
 
-void frequenciesToNotes (float* data, std::size_t count)
+bool frequenciesToNotes (float* data, std::size_t count)
 {
     if (count > 0 && isConstant (data, count))
     {
         vec::set (hertzToNote (data[0]), data, count);
-        return;
+        return true;
     }
 
     vec::multiplyConstant (data, 0.12231220304965973f, data, count);
     vec::ln (data, data, count);
     vec::multiplyConstant (data, 17.312339782714844f, data, count);
+    return false;
 }
 
 namespace

@@ -35,6 +35,16 @@ int32_t roundedSetting (float value, int32_t lowest, int32_t highest)
     return std::clamp ((int32_t) std::round (value), lowest, highest);
 }
 
+// A frequency that holds still for the stretch goes to the oscillator as a constant, which then
+// skips its own checks for it.
+void setFrequency (OscillatorParameters& p, const float* hertz, bool steady)
+{
+    if (steady)
+        p.frequency.setConstant (hertz[0]);
+    else
+        p.frequency.setBuffer (hertz);
+}
+
 ADSRParameters envelopeTimes (const float* attack, const float* decay, const float* sustain, const float* release, uint64_t offset)
 {
     ADSRParameters p;
@@ -414,6 +424,7 @@ void NimboMonoSynth::renderSpanSources (Span& span)
     // phase moves on.
     const float* fmAmount = parameter (P::FmAmount) + a;
     span.fmSilent = isConstantAt (fmAmount, count, 0.0f);
+    span.steadyOsc1 = span.steadyOsc2 = 0;
 
     const int32_t copies = std::max (renderedCopies (1), renderedCopies (2));
     for (int32_t i = 0; i < copies; ++i)
@@ -434,8 +445,9 @@ void NimboMonoSynth::renderSpanSources (Span& span)
             int32_t copies;
             int32_t octave, fine;
             SampleBuffer& frequency;
-        } oscillators[] = { { renderedCopies (1), P::Osc1Octave, P::Osc1Fine, osc1Frequencies[(std::size_t) i] },
-                            { renderedCopies (2), P::Osc2Octave, P::Osc2Fine, osc2Frequencies[(std::size_t) i] } };
+            uint8_t& steady;
+        } oscillators[] = { { renderedCopies (1), P::Osc1Octave, P::Osc1Fine, osc1Frequencies[(std::size_t) i], span.steadyOsc1 },
+                            { renderedCopies (2), P::Osc2Octave, P::Osc2Fine, osc2Frequencies[(std::size_t) i], span.steadyOsc2 } };
         for (const auto& o : oscillators)
         {
             if (i >= o.copies)
@@ -443,15 +455,16 @@ void NimboMonoSynth::renderSpanSources (Span& span)
             float* f = o.frequency + a;
             scaleAdd (parameter (o.octave) + a, 12.0f, notes, f, count);
             vec::add (f, parameter (o.fine) + a, f, count);
-            notesToFrequencies (f, count);
+            if (notesToFrequencies (f, count))
+                o.steady = (uint8_t) (o.steady | (1u << i));
         }
 
         float* fmHz = fmFrequency + a;
         scaleAdd (parameter (P::FmOctave) + a, 12.0f, notes, fmHz, count);
-        notesToFrequencies (fmHz, count);
+        const bool fmSteady = notesToFrequencies (fmHz, count);
 
         MultitimbralOscillatorParameters fm;
-        fm.frequency.setBuffer (fmHz);
+        setFrequency (fm, fmHz, fmSteady);
         fm.morph.setBuffer (parameter (P::FmWaveform) + a);
         float* modulator = fmBuffers[(std::size_t) i] + a;
         if (span.fmSilent)
@@ -517,7 +530,7 @@ void NimboMonoSynth::renderSpan (float* out, const Span& span, uint64_t channelI
     for (int32_t i = 0; i < renderedCopies (1); ++i)
     {
         OscillatorBankParameters p;
-        p.frequency.setBuffer (osc1Frequencies[(std::size_t) i] + a);
+        setFrequency (p, osc1Frequencies[(std::size_t) i] + a, (span.steadyOsc1 >> i) & 1u);
         p.shape.setBuffer (parameter (P::Osc1PulseWidth) + a);
         p.phaseModulation = fmDestination == 0 || fmDestination == 1 ? fm : nullptr;
         p.factors = factors;
@@ -531,7 +544,7 @@ void NimboMonoSynth::renderSpan (float* out, const Span& span, uint64_t channelI
     for (int32_t i = 0; i < renderedCopies (2); ++i)
     {
         MultitimbralOscillatorParameters p;
-        p.frequency.setBuffer (osc2Frequencies[(std::size_t) i] + a);
+        setFrequency (p, osc2Frequencies[(std::size_t) i] + a, (span.steadyOsc2 >> i) & 1u);
         p.morph.setBuffer (parameter (P::Osc2Waveform) + a);
         p.phaseModulation = fmDestination == 0 || fmDestination == 2 ? fm : nullptr;
         const auto channel = (unsigned) (channelIndex + (uint64_t) i * channels);

@@ -104,6 +104,7 @@ private:
     {
         uint64_t start, end;
         bool fmSilent = false; // the FM amount is 0 throughout: no phase modulation
+        uint8_t steadyOsc1 = 0, steadyOsc2 = 0; // bit i: unison copy i's frequency is constant
     };
 
     const float* parameter (int32_t index) const;

@@ -88,3 +88,33 @@ TEST (PeakMeter, MeasuresTheLastWindowWhateverTheBlockSize)
     meter.process (silence.data(), 0, 0, {});
     EXPECT_NEAR (meter.getLevel (0), -120.0f, 1e-4f);
 }
+
+// After every call the level is the peak of exactly the last window of samples, for any window
+// length (also one that is no whole number of the meter's chunks) and any call size.
+TEST (PeakMeter, EveryCallMeasuresExactlyTheLastWindow)
+{
+    std::vector<float> signal (20000);
+    for (std::size_t i = 0; i < signal.size(); ++i)
+        signal[i] = std::sin (0.001f * (float) i) * std::sin (0.37f * (float) (i * i % 1013)) * (i % 3001 == 0 ? 4.0f : 1.0f);
+
+    for (uint64_t window : { 1024u, 1000u, 63u, 4096u })
+    {
+        for (unsigned block : { 1u, 7u, 64u, 333u, 4096u })
+        {
+            PeakMeter meter;
+            meter.windowLength = window;
+            meter.offsetLevel = false;
+            for (std::size_t p = 0; p < signal.size(); p += block)
+            {
+                const auto n = (unsigned) std::min<std::size_t> (block, signal.size() - p);
+                meter.process (signal.data() + p, n, 1, {});
+
+                const std::size_t end = p + n, begin = end > window ? end - window : 0;
+                float peak = 0.0f;
+                for (std::size_t i = begin; i < end; ++i)
+                    peak = std::max (peak, std::fabs (signal[i]));
+                ASSERT_EQ (meter.getLevel (1), 20.0f * std::log10 (std::max (peak, 1.0e-6f))) << "window " << window << ", block " << block << ", at " << p;
+            }
+        }
+    }
+}

@@ -473,3 +473,40 @@ TEST (PhaseCurver, BlocksBendEveryPhaseLikeTheCurve)
             ASSERT_TRUE (sameBits (bent[i], PhaseCurver::curve (phases[i], perSample ? pivots[i] : 0.3f))) << i;
     }
 }
+
+// The morph's weights are kept from call to call while the morph stays the same; a morph that
+// changes in the same buffer, or between a buffer and a constant, is followed at once.
+TEST (MultitimbralOscillator, FollowsAMorphThatChangesInPlace)
+{
+    constexpr unsigned n = 128;
+    std::vector<float> frequency (n, 330.0f), morph (n);
+    const std::vector<OscillatorSetup> setup { { Oscillator::cosine, 0 }, { Oscillator::triangle, 0 }, { Oscillator::saw, 0 }, { Oscillator::square, 1 } };
+
+    MultitimbralOscillator reused (setup, true);
+    reused.curvedMorph = true;
+    reused.prepare (2, rate);
+    for (int call = 0; call < 6; ++call)
+    {
+        for (unsigned i = 0; i < n; ++i)
+            morph[i] = call % 3 == 0 ? 0.1f : call % 3 == 1 ? 0.55f + 0.001f * (float) i : 0.95f;
+
+        MultitimbralOscillator fresh (setup, true);
+        fresh.curvedMorph = true;
+        fresh.prepare (2, rate);
+        MultitimbralOscillatorParameters p;
+        p.frequency.setBuffer (frequency.data());
+        if (call == 5)
+            p.morph.setConstant (0.95f);
+        else
+            p.morph.setBuffer (morph.data());
+
+        // The fresh one catches up on the phase the reused one has run through.
+        for (int earlier = 0; earlier < call; ++earlier)
+            fresh.advance (n, 1, p);
+        std::vector<float> expected (n), actual (n);
+        fresh.process (expected.data(), n, 1, p);
+        reused.process (actual.data(), n, 1, p);
+        for (unsigned i = 0; i < n; ++i)
+            ASSERT_TRUE (sameBits (actual[i], expected[i])) << "call " << call << ", sample " << i;
+    }
+}
