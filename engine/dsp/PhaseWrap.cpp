@@ -19,14 +19,19 @@ inline float floatPhaseOfSmall (double x) noexcept
 
 void toFloatPhases (const double* phases, float* out, std::size_t n) noexcept
 {
+    // The range is checked on the phases narrowed to floats (in `out` for the moment), where
+    // the check vectorises; narrowing keeps every phase at or above 2^30 at or above it.
     for (std::size_t i = 0; i < n; ++i)
+        out[i] = (float) phases[i];
+    unsigned large = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        large |= ! (std::fabs (out[i]) < (float) smallPhase); // also NaN
+
+    if (large != 0)
     {
-        if (! (std::fabs (phases[i]) < smallPhase)) // also NaN
-        {
-            for (std::size_t k = 0; k < n; ++k)
-                out[k] = toFloatPhase (wrapPhase (phases[k]));
-            return;
-        }
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = toFloatPhase (wrapPhase (phases[i]));
+        return;
     }
 
     for (std::size_t i = 0; i < n; ++i)

@@ -116,18 +116,24 @@ double Phasor::integrate (float* values, unsigned n, double phase, const Modulat
 
     if (f.useBuffer && ! isConstant (f.buffer, n))
     {
-        // The running sum goes through a short stretch of doubles at a time, which is then
-        // wrapped and narrowed in one vectorised pass.
+        // A short stretch at a time: the increments in one vectorised pass, then the running
+        // sum (in order, as ever), then the sums wrapped and narrowed in another vectorised pass.
         constexpr unsigned stretch = 64;
-        double sums[stretch];
+        double increments[stretch], sums[stretch];
         double sum = phase;
         for (unsigned start = 0; start < n; start += stretch)
         {
             const unsigned m = std::min (stretch, n - start);
-            for (unsigned k = 0; k < m; ++k)
+            const unsigned first = start == 0 ? 1 : 0; // the first sample has no increment before it
+            const float* previous = f.buffer + start - 1;
+            for (unsigned k = first; k < m; ++k)
+                increments[k] = previous[k] / rate;
+
+            if (first == 1)
+                sums[0] = sum;
+            for (unsigned k = first; k < m; ++k)
             {
-                if (start + k > 0)
-                    sum += f.buffer[start + k - 1] / rate;
+                sum += increments[k];
                 sums[k] = sum;
             }
             if (writePhases)

@@ -62,54 +62,47 @@ void rowsForClamped (const float* safe, int32_t* rows, unsigned n) noexcept
 
 namespace
 {
-// The passes of readBlock() over a stretch of at most 64 phases. Each pass is a plain loop of
-// its own with its choices made as selects, so nothing that could trap (a conversion, a
-// division) sits in a branch.
+// readBlock() works over stretches of at most 64 phases, in plain loops whose choices are made
+// on bits, so that nothing that could trap (a conversion, a division) sits in a branch and the
+// compiler vectorises every pass but the look-ups.
 constexpr unsigned readStretch = 64;
 
-// Positions in the row, and whether each lies where read() interpolates (all ones) or not
-// (0; a NaN does not).
-void locate (const float* phases, float* positions, int32_t* inside, unsigned n) noexcept
+int32_t bitsOf (float x) noexcept
 {
-    for (unsigned i = 0; i < n; ++i)
-    {
-        const float position = phases[i] * (float) WaveformTables::rowLength + 1.0f;
-        positions[i] = position;
-        inside[i] = -((int32_t) (position > -(float) WaveformTables::rowLength) & (int32_t) (position < (float) (2 * WaveformTables::rowLength)));
-    }
+    int32_t bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    return bits;
 }
 
-// The positions outside are replaced by +0 (through their bits, which keeps this a select the
-// compiler vectorises), so that the next pass converts nothing out of range.
-void keepInside (const float* positions, const int32_t* inside, float* safe, unsigned n) noexcept
+float floatOf (int32_t bits) noexcept
 {
-    for (unsigned i = 0; i < n; ++i)
-    {
-        int32_t bits;
-        std::memcpy (&bits, positions + i, sizeof bits);
-        bits &= inside[i];
-        std::memcpy (safe + i, &bits, sizeof bits);
-    }
+    float x;
+    std::memcpy (&x, &bits, sizeof x);
+    return x;
 }
 
-// Floor (by truncation and a step down below 0), fraction and table index of each position.
-// Where read() returns a table value as it stands (outside the range, or an index off the
-// table) the value is always 0 - row 0 and the trailing sample are silent - so the index
-// becomes 0 and the fraction 0: interpolating there gives +0, just as read() does.
-void split (const float* positions, const int32_t* inside, const int32_t* rows, int32_t* indices, float* fractions, unsigned n) noexcept
+// The table index and fraction of each phase. A position outside the range read()
+// interpolates in (or NaN) is replaced by +0 before it is converted. Where read() returns a
+// table value as it stands (outside that range, or an index off the table) the value is always
+// 0 - row 0 and the trailing sample are silent - so the index becomes 0 and the fraction 0:
+// interpolating there gives +0, just as read() does.
+void locate (const float* phases, const int32_t* rows, int32_t* indices, float* fractions, unsigned n) noexcept
 {
+    constexpr auto length = (float) WaveformTables::rowLength;
     for (unsigned i = 0; i < n; ++i)
     {
-        auto truncated = (int32_t) positions[i];
-        truncated -= (float) truncated > positions[i] ? 1 : 0;
-        const float fraction = positions[i] - (float) truncated;
+        const float position = phases[i] * length + 1.0f;
+        const int32_t inside = -((int32_t) (position > -length) & (int32_t) (position < 2.0f * length));
+        const float safe = floatOf (bitsOf (position) & inside);
+
+        // The floor of a position inside +-2048, by truncation and a step down below 0.
+        auto truncated = (int32_t) safe;
+        truncated -= (float) truncated > safe ? 1 : 0;
+        const float fraction = safe - (float) truncated;
         const int32_t index = rows[i] * WaveformTables::rowLength + truncated;
-        const int32_t used = inside[i] & -((int32_t) (index >= 0) & (int32_t) (index < WaveformTables::tableSize));
+        const int32_t used = inside & -((int32_t) (index >= 0) & (int32_t) (index < WaveformTables::tableSize));
 
-        int32_t fractionBits;
-        std::memcpy (&fractionBits, &fraction, sizeof fractionBits);
-        fractionBits &= used;
-        std::memcpy (fractions + i, &fractionBits, sizeof fractionBits);
+        fractions[i] = floatOf (bitsOf (fraction) & used);
         indices[i] = index & used;
     }
 }
@@ -123,15 +116,13 @@ void interpolate (const float* first, const float* second, const float* fraction
 
 void WaveformTables::readBlock (const float* table, const int32_t* rows, const float* phases, float* out, unsigned n) noexcept
 {
-    float positions[readStretch], safe[readStretch], fractions[readStretch], first[readStretch], second[readStretch];
-    int32_t inside[readStretch], indices[readStretch];
+    float fractions[readStretch], first[readStretch], second[readStretch];
+    int32_t indices[readStretch];
 
     for (unsigned start = 0; start < n; start += readStretch)
     {
         const unsigned m = std::min (readStretch, n - start);
-        locate (phases + start, positions, inside, m);
-        keepInside (positions, inside, safe, m);
-        split (safe, inside, rows + start, indices, fractions, m);
+        locate (phases + start, rows + start, indices, fractions, m);
 
         for (unsigned i = 0; i < m; ++i)
         {
