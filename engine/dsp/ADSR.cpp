@@ -30,10 +30,16 @@ float ADSR::timeToRate (float time) const
 
 void ADSR::timeToRates (const float* times, float* rates, unsigned count) const
 {
-    vec::clamp (times, 0.01f, 3.4028235e38f, rates, count);
-    vec::multiplyConstant (rates, (float) sampleRate, rates, count);
-    for (unsigned i = 0; i < count; ++i)
+    // A time that holds still for the call gets its rate once, by the same steps.
+    const unsigned steps = count > 0 && isConstant (times, count) ? 1 : count;
+
+    vec::clamp (times, 0.01f, 3.4028235e38f, rates, steps);
+    vec::multiplyConstant (rates, (float) sampleRate, rates, steps);
+    for (unsigned i = 0; i < steps; ++i)
         rates[i] = 1000.0f / rates[i];
+
+    if (steps < count)
+        vec::set (rates[0], rates + 1, count - 1);
 }
 
 void ADSR::fillRates (const ModulatableValue& time, float* rates, unsigned count) const

@@ -73,9 +73,10 @@ void FilterStage::process (float* audio, uint64_t start, uint64_t count, unsigne
     smoothing.gain.setConstant (0.0f);
     smoothingFilter.process (notes, (unsigned) n, channelIndex, smoothing);
 
+    // The filter takes a cutoff only at the start of each coefficient period, so only those
+    // samples of the smoothed cutoff are held to the range and turned into hertz.
     const float highest = sampleRate > 0.0 ? frequencyToNote ((float) (sampleRate * 0.5 * 0.97)) : -1500.0f;
-    vec::clamp (notes, lowestCutoffNote, std::max (highest, lowestCutoffNote), notes, n);
-    notesToFrequencies (notes, n);
+    const float top = std::max (highest, lowestCutoffNote);
 
     auto& hold = holds[channelIndex];
     const auto period = (unsigned) std::max (1, mainFilter.blockSize);
@@ -83,7 +84,7 @@ void FilterStage::process (float* audio, uint64_t start, uint64_t count, unsigne
     {
         if (hold.position == 0)
         {
-            hold.frequency = notes[t];
+            hold.frequency = noteToFrequency (std::clamp (notes[t], lowestCutoffNote, top));
             hold.resonance = resonance[start + t];
         }
         const auto m = std::min<std::size_t> (period - hold.position, n - t);
