@@ -1,6 +1,6 @@
 // How many times faster than real time the engine renders at 48 kHz, driven as the plug-in
 // processor drives it: transport and output pointers per block, the block's MIDI handed over
-// first, then one process() call. The counter `xRealTime` is seconds of audio rendered per
+// first, then one process() call. The counter `realTimeFactor` is seconds of audio rendered per
 // second of CPU time. Cases:
 //   Default - the default patch holding one note;
 //   Heavy   - the most expensive patch the parameters allow (below), with a fast arpeggiator,
@@ -148,7 +148,7 @@ void holdChord (BenchHost& host, bool chord)
 void reportRealTime (benchmark::State& state, std::size_t block)
 {
     const double audioSeconds = (double) state.iterations() * (double) block / sampleRate;
-    state.counters["xRealTime"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
+    state.counters["realTimeFactor"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
 }
 
 void Default (benchmark::State& state)
