@@ -1,5 +1,6 @@
 #include "PresetLibrary.h"
 
+#include "presets/DataFolders.h"
 #include "presets/FactoryContent.h"
 #include "presets/ParameterState.h"
 
@@ -76,6 +77,8 @@ juce::String PresetLibrary::describe()
         text << "\n" << directory->name;
         if (directory->packInfo.packName.isNotEmpty())
             text << " - " << directory->packInfo.packName;
+        if (kind == userDirectoryKind)
+            text << " (" << userDataFolder ("Presets").getFullPathName() << ")";
         text << "\n";
 
         int count = 0;
