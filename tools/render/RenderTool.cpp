@@ -101,8 +101,9 @@ int render (const RenderOptions& options)
     clock.loopEnd = options.loopEnd;
 
     const auto length = (int64_t) std::ceil ((performance.endSeconds + options.tailSeconds) * options.sampleRate);
-    if (length > (int64_t) (3600.0 * options.sampleRate))
-        return fail ("the render would last more than an hour", 2);
+    // The whole render is held in memory before it is written.
+    if (length > (int64_t) (1800.0 * options.sampleRate))
+        return fail ("the render would last more than 30 minutes", 2);
     const auto blocks = planHostBlocks (clock, std::max<int64_t> (length, 1));
 
     std::unique_ptr<RenderInstrument> instrument;
