@@ -32,6 +32,8 @@ Usage: brimtal-render [options] INPUT
   --vst3 [BUNDLE]         render through the VST3 bundle, loaded with JUCE's VST3 hosting as a DAW
                           loads it (default bundle: the one built with this tool); the preset and
                           --set values are applied through the plug-in's host parameters.
+                          Controllers, bend and pressure then act from the start of their block
+                          (VST3 carries them as parameter changes)
                           Default: the engine in-process, driven as the plug-in drives it
   --list-presets          lists the presets by pack, with their categories, and exits
   --list-parameters       lists every parameter ID with its default and values, and exits
