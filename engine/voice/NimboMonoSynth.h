@@ -13,6 +13,9 @@
 // so the next note starts from phase 0) and wakes at the sample of its next note, so what it plays
 // does not depend on where the host's blocks begin and end. Parameters come as block buffers
 // from the ParameterBufferList; the modulation routing writes into the voice's own copies.
+// A waveform whose gain stays at its minimum (-90 dB) over a stretch, the FM oscillator while
+// its amount is 0 and the vibrato while no voice takes it are not computed; their phases (and
+// the noise) move on, so they come in exactly where they would have been.
 
 #include "engine/dsp/ADSR.h"
 #include "engine/dsp/Gain.h"
