@@ -120,7 +120,7 @@ namespace
 template <typename Predicate>
 bool holdsForAll (const float* data, std::size_t count, Predicate pass)
 {
-    constexpr std::size_t run = 32;
+    constexpr std::size_t run = 64;
     for (std::size_t i = 0; i < count; i += run)
     {
         const std::size_t end = std::min (count, i + run);

@@ -328,8 +328,10 @@ void NimboMonoSynth::findAwakeSpans (uint64_t n)
         while (k < eventCount && eventOffsets[k] <= start)
             ++k;
 
+        // A key held to the end of the call keeps the voice awake to its end.
         uint64_t end = n;
-        for (uint64_t s = start + 1; s < n; ++s)
+        const bool heldThrough = start + 1 < n && isConstantAt (gate + start, (std::size_t) (n - 1 - start), 1.0f);
+        for (uint64_t s = heldThrough ? n : start + 1; s < n; ++s)
         {
             if (k < eventCount && eventOffsets[k] == s)
             {
