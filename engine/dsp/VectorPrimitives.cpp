@@ -1,26 +1,11 @@
 #include "engine/dsp/VectorPrimitives.h"
 
+#include "engine/dsp/FloatBits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-
-namespace
-{
-int32_t toBits (float x) noexcept
-{
-    int32_t bits;
-    std::memcpy (&bits, &x, sizeof bits);
-    return bits;
-}
-
-float fromBits (int32_t bits) noexcept
-{
-    float x;
-    std::memcpy (&x, &bits, sizeof x);
-    return x;
-}
-} // namespace
 
 namespace vec
 {
@@ -157,11 +142,11 @@ float maxAbs (const float* src, std::size_t n)
     int32_t m = 0;
     for (std::size_t i = 0; i < n; ++i)
     {
-        int32_t bits = toBits (src[i]) & 0x7fffffff;
+        int32_t bits = floatBits (src[i]) & 0x7fffffff;
         bits = bits > infinityBits ? 0 : bits;
         m = m < bits ? bits : m;
     }
-    return fromBits (m);
+    return floatFromBits (m);
 }
 
 void minMax (const float* src, std::size_t n, float& lowest, float& highest)
@@ -255,9 +240,9 @@ void wrapPhase (const float* src, float* dst, std::size_t n)
     {
         const float x = src[i];
         const int32_t small = -(int32_t) (std::fabs (x) < 8388608.0f); // all ones or 0
-        const float safe = fromBits (toBits (x) & small);
+        const float safe = floatFromBits (floatBits (x) & small);
         const auto truncated = (float) (int32_t) safe;
-        const float whole = fromBits ((toBits (truncated) & small) | (toBits (x) & ~small));
+        const float whole = floatFromBits ((floatBits (truncated) & small) | (floatBits (x) & ~small));
         dst[i] = (x - whole) + 0.0f;
     }
 }

@@ -1,7 +1,8 @@
 #include "engine/dsp/WaveformTables.h"
 
+#include "engine/dsp/FloatBits.h"
+
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace
@@ -67,20 +68,6 @@ namespace
 // compiler vectorises every pass but the look-ups.
 constexpr unsigned readStretch = 64;
 
-int32_t bitsOf (float x) noexcept
-{
-    int32_t bits;
-    std::memcpy (&bits, &x, sizeof bits);
-    return bits;
-}
-
-float floatOf (int32_t bits) noexcept
-{
-    float x;
-    std::memcpy (&x, &bits, sizeof x);
-    return x;
-}
-
 // The table index and fraction of each phase. A position outside the range read()
 // interpolates in (or NaN) is replaced by +0 before it is converted. Where read() returns a
 // table value as it stands (outside that range, or an index off the table) the value is always
@@ -93,7 +80,7 @@ void locate (const float* phases, const int32_t* rows, int32_t* indices, float* 
     {
         const float position = phases[i] * length + 1.0f;
         const int32_t inside = -((int32_t) (position > -length) & (int32_t) (position < 2.0f * length));
-        const float safe = floatOf (bitsOf (position) & inside);
+        const float safe = floatFromBits (floatBits (position) & inside);
 
         // The floor of a position inside +-2048, by truncation and a step down below 0.
         auto truncated = (int32_t) safe;
@@ -102,7 +89,7 @@ void locate (const float* phases, const int32_t* rows, int32_t* indices, float* 
         const int32_t index = rows[i] * WaveformTables::rowLength + truncated;
         const int32_t used = inside & -((int32_t) (index >= 0) & (int32_t) (index < WaveformTables::tableSize));
 
-        fractions[i] = floatOf (bitsOf (fraction) & used);
+        fractions[i] = floatFromBits (floatBits (fraction) & used);
         indices[i] = index & used;
     }
 }
