@@ -245,8 +245,8 @@ TEST (NimboVoice, SilenceAfterAReleaseHoldsNoSubnormalsAndTheVoiceRests)
     auto& filter = rig.voice().filterStage;
     for (int stage = 0; stage < 2; ++stage)
     {
-        EXPECT_TRUE (normalOrZero (filter.mainFilter.stateFor (0, stage).z1));
-        EXPECT_TRUE (normalOrZero (filter.mainFilter.stateFor (0, stage).z2));
+        EXPECT_TRUE (normalOrZero (filter.mainFilter.stateFor (0, stage).ic1));
+        EXPECT_TRUE (normalOrZero (filter.mainFilter.stateFor (0, stage).ic2));
     }
     EXPECT_TRUE (normalOrZero (filter.smoothingFilter.stateFor (0, 0).z1));
     EXPECT_TRUE (normalOrZero (filter.smoothingFilter.stateFor (0, 0).z2));
@@ -332,4 +332,58 @@ TEST (NimboVoice, OutputStaysFiniteForEveryParameterAtItsMinimumMaximumAndDefaul
         play (rig);
         expectFinite (rig.render (8000, 512), maximum ? "everything at its maximum" : "everything at its minimum");
     }
+}
+
+TEST (NimboVoice, FastCutoffSweepsIntoTheTopOfTheRangeDoNotRingNearNyquist)
+{
+    // Short notes whose filter envelope throws a resonant low-pass from 200 Hz to the top of its
+    // range and back: the coefficients must follow closely enough that the filter does not ring.
+    KernelRig rig (48000.0, 1);
+    plainTriangle (rig); // almost nothing of its own above 18 kHz
+    rig.set (P::FilterState, 1.0f);
+    rig.set (P::AmpRelease, 30.0f);
+    rig.set (P::FilterCutoff, 200.0f);
+    rig.set (P::FilterResonance, 6.0f);
+    rig.set (P::EnvelopeDestination1, destination (1, "FilterCutoff"));
+    rig.set (P::EnvelopeAmount1, 100.0f);
+    rig.set (P::EnvelopeAttack, 1.0f);
+    rig.set (P::EnvelopeDecay, 60.0f);
+    rig.set (P::EnvelopeSustain, 0.0f);
+
+    std::vector<float> out;
+    for (int note = 0; note < 12; ++note)
+    {
+        rig.noteOn (36 + (note % 3) * 7);
+        const auto on = rig.render (4800, 256);
+        rig.noteOff (36 + (note % 3) * 7);
+        const auto off = rig.render (2400, 256);
+        out.insert (out.end(), on.begin(), on.end());
+        out.insert (out.end(), off.begin(), off.end());
+    }
+
+    // What is left above 18 kHz after two high-pass sections.
+    BiquadCoefficients highPass;
+    highPass.sampleRate = 48000.0f;
+    highPass.compute (18000.0f, -3.0f, 0.0f, BiquadCoefficients::highPass);
+    auto high = out;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        double z1 = 0.0, z2 = 0.0;
+        for (auto& x : high)
+        {
+            const double y = highPass.b0 * x + z1;
+            z1 = highPass.b1 * x - highPass.a1 * y + z2;
+            z2 = highPass.b2 * x - highPass.a2 * y;
+            x = (float) y;
+        }
+    }
+
+    float peak = 0.0f, highPeak = 0.0f;
+    for (std::size_t i = 0; i < out.size(); ++i)
+    {
+        peak = std::max (peak, std::fabs (out[i]));
+        highPeak = std::max (highPeak, std::fabs (high[i]));
+    }
+    ASSERT_GT (peak, 0.05f);
+    EXPECT_LT (highPeak, 0.05f * peak);
 }
