@@ -1,8 +1,10 @@
 #include "engine/dsp/ADSR.h"
 
+#include "engine/dsp/VectorFunctions.h"
 #include "engine/dsp/VectorPrimitives.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace VorkalDSP
 {
@@ -28,10 +30,16 @@ float ADSR::timeToRate (float time) const
 
 void ADSR::timeToRates (const float* times, float* rates, unsigned count) const
 {
-    vec::clamp (times, 0.01f, 3.4028235e38f, rates, count);
-    vec::multiplyConstant (rates, (float) sampleRate, rates, count);
-    for (unsigned i = 0; i < count; ++i)
+    // A time that holds still for the call gets its rate once, by the same steps.
+    const unsigned steps = count > 0 && isConstant (times, count) ? 1 : count;
+
+    vec::clamp (times, 0.01f, 3.4028235e38f, rates, steps);
+    vec::multiplyConstant (rates, (float) sampleRate, rates, steps);
+    for (unsigned i = 0; i < steps; ++i)
         rates[i] = 1000.0f / rates[i];
+
+    if (steps < count)
+        vec::set (rates[0], rates + 1, count - 1);
 }
 
 void ADSR::fillRates (const ModulatableValue& time, float* rates, unsigned count) const
@@ -40,6 +48,19 @@ void ADSR::fillRates (const ModulatableValue& time, float* rates, unsigned count
         timeToRates (time.buffer, rates, count);
     else
         vec::set (timeToRate (time.value), rates, count);
+}
+
+bool ADSR::inputsHold (unsigned from, unsigned count, const float* gate, const float* peak, const float* triggers, const ADSRParameters& p) const
+{
+    // Every input the sustain or idle branch reads keeps its value at `from` to the end of the call.
+    const unsigned rest = count - from;
+    if (retriggerOnTrigger && triggers != nullptr && ! isConstantAt (triggers + from, rest, 0.0f))
+        return false;
+    if (! isConstant (gate + from, rest) || ! isConstant (peak + from, rest))
+        return false;
+    if (p.sustain.useBuffer && ! isConstant (p.sustain.buffer + from, rest))
+        return false;
+    return isConstant (decayRates + from, rest);
 }
 
 void ADSR::process (float* out, unsigned count, const float* gate, const float* peak, const float* triggers, const ADSRParameters& p)
@@ -57,8 +78,15 @@ void ADSR::process (float* out, unsigned count, const float* gate, const float* 
     fillRates (p.decay, decayRates, count);
     fillRates (p.release, releaseRates, count);
 
+    // A held note settles where a further step no longer moves the level, and an envelope at
+    // rest stays at 0: from such a sample on, inputs that hold still give the same sample again
+    // and again, so the rest of the call is filled instead of stepped. The check runs once per
+    // call, at the first sample that settles.
+    bool checkedForRest = false;
+
     for (unsigned i = 0; i < count; ++i)
     {
+        const float levelBefore = level;
         float step = 0.0f, upper = 1.0f, lower = 0.0f;
         const bool gateOn = gate[i] != 0.0f;
         const bool retriggered = retriggerOnTrigger && triggers != nullptr && triggers[i] != 0.0f;
@@ -135,6 +163,22 @@ void ADSR::process (float* out, unsigned count, const float* gate, const float* 
             attackEndLevel = level;
         lastPeak = peak[i];
         gateWasOn = gateOn;
+
+        if (! checkedForRest && i + 1 < count)
+        {
+            const bool sustaining = state == decayState && gateOn && ! retriggered && std::memcmp (&level, &levelBefore, sizeof (float)) == 0;
+            const bool resting = state == releaseState && holdsOutput && ! gateOn && ! retriggered;
+            if (sustaining || resting)
+            {
+                checkedForRest = true;
+                if (inputsHold (i, count, gate, peak, triggers, p))
+                {
+                    vec::set (out[i], out + i + 1, count - i - 1);
+                    lastPeak = peak[count - 1];
+                    break;
+                }
+            }
+        }
     }
 
     if (squareOutput)

@@ -62,6 +62,7 @@ public:
     float lastPeak = 0.0f;
 
 private:
+    bool inputsHold (unsigned from, unsigned count, const float* gate, const float* peak, const float* triggers, const ADSRParameters& parameters) const;
     void fillRates (const ModulatableValue& time, float* rates, unsigned count) const;
 
     SampleBuffer attackRates, decayRates, releaseRates;

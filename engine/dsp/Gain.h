@@ -15,6 +15,10 @@ class Gain : public MonoProcessBlock<GainParameters>
 public:
     void process (float* buffer, unsigned numSamples, const GainParameters& parameters) override;
 
+    // The factors process() applies for a buffer of decibels, for a caller that applies one
+    // gain to several signals.
+    static void toFactors (const float* decibels, float* factors, unsigned numSamples);
+
 private:
     SampleBuffer work;
 };

@@ -213,18 +213,38 @@ void Lfo::runRandomGenerator (unsigned n, double periodMs, const LfoParameters& 
         return true;
     };
 
+    // The usual case - no offset - with the count kept in a register: it runs on every block,
+    // whatever the waveform, so that the draws fall where they would had it been random all
+    // along.
+    if (! hasOffset)
+    {
+        const bool restarts = syncMode == noteRestart && triggers != nullptr;
+        double count = randomPhase;
+        for (unsigned i = 0; i < n; ++i)
+        {
+            if (restarts && triggers[i] > 0.0f)
+                count = half;
+            count += msPerSample;
+            if (! (count < half))
+            {
+                count -= half;
+                if (count >= half)
+                    count = 0.0;
+                randomValue = nextRandomValue = drawRandomLevel();
+            }
+            shapeBuffer[i] = randomValue;
+        }
+        randomPhase = count;
+        return;
+    }
+
     for (unsigned i = 0; i < n; ++i)
     {
         if (syncMode == noteRestart && triggers != nullptr && triggers[i] > 0.0f)
             randomPhase = half;
         randomPhase += msPerSample;
 
-        if (! hasOffset)
-        {
-            if (halfPeriodPassed())
-                randomValue = nextRandomValue = drawRandomLevel();
-        }
-        else if (offset == 0.0 && randomValue != nextRandomValue)
+        if (offset == 0.0 && randomValue != nextRandomValue)
         {
             randomValue = nextRandomValue = drawRandomLevel();
         }
@@ -273,8 +293,7 @@ void Lfo::makeRamp (float* out, unsigned n, double periodMs, const float* trigge
     }
     else
     {
-        for (unsigned i = 0; i < n; ++i)
-            out[i] = toFloatPhase (wrapPhase (phase + i * increment));
+        rampPhases (phase, increment, out, n);
         phase = wrapPhase (phase + n * increment);
     }
 

@@ -5,30 +5,52 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace VorkalDSP
 {
+namespace
+{
+// The weight of waveform u at each position: a triangle around u, so neighbouring weights sum
+// to 1. Worked out as three plain passes, the choices last in each, so the compiler vectorises
+// them.
+void triangleWeights (const float* positions, float u, float* below, float* above, float* weights, unsigned n)
+{
+    for (unsigned i = 0; i < n; ++i)
+        below[i] = std::clamp (positions[i] - u, 0.0f, 1.0f);
+    for (unsigned i = 0; i < n; ++i)
+        above[i] = std::clamp (positions[i] - u + 1.0f, 0.0f, 1.0f);
+    for (unsigned i = 0; i < n; ++i)
+        weights[i] = std::min (1.0f - below[i], above[i]);
+}
+} // namespace
+
 MultitimbralOscillator::MultitimbralOscillator (std::vector<OscillatorSetup> setup, bool bandLimited)
-    : OscillatorGroup (std::move (setup), bandLimited)
+    : OscillatorGroup (std::move (setup), bandLimited), weights (oscillators.size())
 {
 }
 
-void MultitimbralOscillator::process (float* out, unsigned n, unsigned channel, const MultitimbralOscillatorParameters& parameters)
+void MultitimbralOscillator::followMorph (const ModulatableValue& morph, unsigned n)
 {
-    vec::zero (out, n);
-    if (n == 0 || oscillators.empty())
+    const float* input = morph.buffer;
+    if (! morph.useBuffer)
+    {
+        vec::set (morph.value, constantMorph, n);
+        input = constantMorph;
+    }
+
+    // The unison copies and channels of one block share their morph: what it decides is worked
+    // out once and kept until a call brings a different one.
+    if (morphKnown && n == knownLength && curvedMorph == knownCurved && std::memcmp (input, knownMorph, n * sizeof (float)) == 0)
         return;
 
-    makePhase (phase, n, channel, parameters);
+    vec::copy (input, knownMorph, n);
+    knownLength = n;
+    knownCurved = curvedMorph;
+    morphKnown = true;
+    steadyMorph = isConstant (input, n);
 
-    const auto& morph = parameters.morph;
-    if (morph.useBuffer)
-        vec::copy (morph.buffer, position, n);
-    else
-        vec::set (morph.value, position, n);
-
-    OscillatorParameters each = parameters;
-    each.phaseSupplied = true;
+    vec::copy (input, position, n);
 
     const auto count = (float) oscillators.size();
     if (curvedMorph)
@@ -39,7 +61,6 @@ void MultitimbralOscillator::process (float* out, unsigned n, unsigned channel, 
         vec::multiplyConstant (shape, 0.95f * 0.5f / (1.0f - m), shape, n);
         vec::addConstant (shape, 0.5f, shape, n);
         vec::divideConstant (position, m, position, n);
-        each.shape.setBuffer (shape);
     }
 
     vec::clamp (position, 0.0f, 1.0f, position, n);
@@ -49,27 +70,49 @@ void MultitimbralOscillator::process (float* out, unsigned n, unsigned channel, 
     const float last = count - 1.0f;
     float lowest, highest;
     vec::minMax (position, n, lowest, highest);
-    int lo = 0, hi = (int) last;
+    firstWaveform = 0;
+    lastWaveform = (int) last;
     if (lowest == lowest)
     {
-        lo = (int) std::clamp (std::floor (last * lowest), 0.0f, last);
-        hi = (int) std::clamp (std::ceil (last * highest), 0.0f, last);
+        firstWaveform = (int) std::clamp (std::floor (last * lowest), 0.0f, last);
+        lastWaveform = (int) std::clamp (std::ceil (last * highest), 0.0f, last);
     }
 
     vec::multiplyConstant (position, last, position, n);
 
-    for (int u = lo; u <= hi; ++u)
-    {
-        // A triangle around u / (N - 1): neighbouring weights sum to 1.
-        for (unsigned i = 0; i < n; ++i)
-        {
-            const float x = position[i] - (float) u;
-            weight[i] = std::min (1.0f - std::clamp (x, 0.0f, 1.0f), std::clamp (x + 1.0f, 0.0f, 1.0f));
-        }
+    for (int u = firstWaveform; u <= lastWaveform; ++u)
+        triangleWeights (position, (float) u, scratch, phase, weights[(std::size_t) u], n);
+}
 
+void MultitimbralOscillator::process (float* out, unsigned n, unsigned channel, const MultitimbralOscillatorParameters& parameters)
+{
+    vec::zero (out, n);
+    if (n == 0 || oscillators.empty())
+        return;
+
+    followMorph (parameters.morph, n);
+    makePhase (phase, n, channel, parameters);
+
+    OscillatorParameters each = forEachOscillator (parameters, n);
+    if (curvedMorph)
+    {
+        if (steadyMorph)
+            each.shape.setConstant (shape[0]);
+        else
+            each.shape.setBuffer (shape);
+    }
+
+    for (int u = firstWaveform; u <= lastWaveform; ++u)
+    {
         vec::copy (phase, scratch, n);
         oscillators[(std::size_t) u]->process (scratch, n, channel, each);
-        multiplyAdd (scratch, weight, out, out, n);
+
+        // A steady morph has one weight for the block (x * w is w * x).
+        const float* w = weights[(std::size_t) u];
+        if (steadyMorph)
+            scaleAdd (scratch, w[0], out, out, n);
+        else
+            multiplyAdd (scratch, w, out, out, n);
     }
 }
 } // namespace VorkalDSP

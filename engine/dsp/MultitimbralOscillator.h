@@ -27,6 +27,14 @@ public:
     bool curvedMorph = false;
 
 private:
-    SampleBuffer scratch, phase, position, shape, weight;
+    // Works out what the morph alone decides - the waveforms it reaches, their weights and the
+    // pulse shape - unless the call before brought the same morph.
+    void followMorph (const ModulatableValue& morph, unsigned n);
+
+    SampleBuffer scratch, phase, position, shape, constantMorph, knownMorph;
+    std::vector<SampleBuffer> weights; // one per waveform
+    int firstWaveform = 0, lastWaveform = -1;
+    unsigned knownLength = 0;
+    bool knownCurved = false, morphKnown = false, steadyMorph = false;
 };
 } // namespace VorkalDSP

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace VorkalDSP
 {
@@ -31,7 +32,20 @@ Oscillator::Oscillator (int32_t oscillatorKind, int32_t shaper, bool isBandLimit
     }
 
     if (bandLimited)
+    {
         tables = &WaveformTables::instance();
+        ownRows.reset (new int32_t[kMaxBlockSize]());
+    }
+}
+
+void Oscillator::findTableRows (const ModulatableValue& frequency, int32_t* rows, unsigned n)
+{
+    if (n == 0)
+        return;
+    if (! frequency.useBuffer || isConstant (frequency.buffer, n))
+        std::fill (rows, rows + n, WaveformTables::rowFor (frequency.at (0)));
+    else
+        WaveformTables::rowsFor (frequency.buffer, rows, n);
 }
 
 void Oscillator::prepare (int newNumChannels, double newSampleRate)
@@ -70,23 +84,40 @@ void Oscillator::shapePhase (float* phases, unsigned n, unsigned channel, const 
     }
 }
 
-void Oscillator::readTable (const float* table, float* values, unsigned n, const ModulatableValue& frequency) const
+void Oscillator::readTable (const float* table, float* values, unsigned n, const int32_t* rows) const
 {
-    for (unsigned i = 0; i < n; ++i)
-        values[i] = WaveformTables::read (table, WaveformTables::rowFor (frequency.at (i)), values[i]);
+    WaveformTables::readBlock (table, rows, values, values, n);
 }
 
 // Two saws half a cycle apart make a band-limited square: -1 on [0, 0.5), +1 on [0.5, 1).
-void Oscillator::readSquare (float* values, unsigned n, const ModulatableValue& frequency) const
+void Oscillator::readSquare (float* values, unsigned n, const int32_t* rows) const
 {
-    const float* saw = tables->saw();
-    for (unsigned i = 0; i < n; ++i)
+    constexpr unsigned stretch = 64;
+    float shifted[stretch];
+    for (unsigned start = 0; start < n; start += stretch)
     {
-        const int row = WaveformTables::rowFor (frequency.at (i));
-        const float p = values[i];
-        const float shifted = (p + 0.5f) - std::trunc (p + 0.5f);
-        values[i] = WaveformTables::read (saw, row, shifted) - WaveformTables::read (saw, row, p);
+        const unsigned m = std::min (stretch, n - start);
+        float* p = values + start;
+        vec::addConstant (p, 0.5f, shifted, m);
+        vec::wrapPhase (shifted, shifted, m);
+        WaveformTables::readBlock (tables->saw(), rows + start, shifted, shifted, m);
+        WaveformTables::readBlock (tables->saw(), rows + start, p, p, m);
+        vec::subtract (shifted, p, p, m);
     }
+}
+
+void Oscillator::advance (unsigned n, unsigned channel, const OscillatorParameters& parameters)
+{
+    if (! parameters.phaseSupplied)
+    {
+        PhasorParameters p;
+        p.frequency = parameters.frequency;
+        phasor.advance (n, channel, p);
+    }
+
+    // The phase shapers keep no state of their own; only the noise runs on.
+    if (kind == noise)
+        noiseSource.skip (n);
 }
 
 void Oscillator::process (float* values, unsigned n, unsigned channel, const OscillatorParameters& parameters)
@@ -110,7 +141,13 @@ void Oscillator::process (float* values, unsigned n, unsigned channel, const Osc
 
     shapePhase (values, n, channel, parameters.shape);
 
-    const auto& frequency = parameters.frequency;
+    const bool readsTables = bandLimited && (kind == triangle || kind == saw || kind == square);
+    const int32_t* rows = parameters.tableRows;
+    if (readsTables && rows == nullptr)
+    {
+        findTableRows (parameters.frequency, ownRows.get(), n);
+        rows = ownRows.get();
+    }
 
     switch (kind)
     {
@@ -124,21 +161,21 @@ void Oscillator::process (float* values, unsigned n, unsigned channel, const Osc
             break;
         case triangle:
             if (bandLimited)
-                readTable (tables->triangle(), values, n, frequency);
+                readTable (tables->triangle(), values, n, rows);
             else
                 for (unsigned i = 0; i < n; ++i)
                     values[i] = 1.0f - 4.0f * std::min (values[i], 1.0f - values[i]);
             break;
         case saw:
             if (bandLimited)
-                readTable (tables->saw(), values, n, frequency);
+                readTable (tables->saw(), values, n, rows);
             else
                 for (unsigned i = 0; i < n; ++i)
                     values[i] = 2.0f * values[i] - 1.0f;
             break;
         case square:
             if (bandLimited)
-                readSquare (values, n, frequency);
+                readSquare (values, n, rows);
             else
                 thresholdSquare (values, 0.5f, 1.0f, values, n);
             break;

@@ -29,6 +29,8 @@ struct OscillatorParameters
     ModulatableValue shape;                        // pulse width (phase curver) or drive (waveshaper)
     const float* const* phaseModulation = nullptr; // one buffer per channel (cycles), or none
     bool phaseSupplied = false;                    // `values` already holds the phase
+    const int32_t* tableRows = nullptr;            // the table row per sample for `frequency`, when
+                                                   // a group worked it out for all its oscillators
 };
 
 // The kind and phase shaper of one oscillator of a group.
@@ -65,19 +67,28 @@ public:
     void reset() override;
     void process (float* values, unsigned numSamples, unsigned channel, const OscillatorParameters& parameters) override;
 
+    // Moves the oscillator on as process() would, without rendering: its own phase for the
+    // channel (unless the phase is supplied) and the noise. A source that is not heard this
+    // block carries on from where it would have been.
+    void advance (unsigned numSamples, unsigned channel, const OscillatorParameters& parameters);
+
+    // The waveform table row of every sample for a frequency (one division when it is constant).
+    static void findTableRows (const ModulatableValue& frequency, int32_t* rows, unsigned n);
+
     const int32_t kind;
     const int32_t shaperType;
     const bool bandLimited;
 
 private:
     void shapePhase (float* phases, unsigned n, unsigned channel, const ModulatableValue& shape);
-    void readTable (const float* table, float* values, unsigned n, const ModulatableValue& frequency) const;
-    void readSquare (float* values, unsigned n, const ModulatableValue& frequency) const;
+    void readTable (const float* table, float* values, unsigned n, const int32_t* rows) const;
+    void readSquare (float* values, unsigned n, const int32_t* rows) const;
 
     Phasor phasor;
     std::unique_ptr<PhaseCurver> curver;
     std::unique_ptr<Waveshaper> waveshaper;
     Noise noiseSource;
     const WaveformTables* tables = nullptr;
+    std::unique_ptr<int32_t[]> ownRows; // band-limited only: rows when no group supplies them
 };
 } // namespace VorkalDSP

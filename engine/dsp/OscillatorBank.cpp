@@ -21,17 +21,37 @@ void OscillatorBank::process (float* out, unsigned n, unsigned channel, const Os
     if (n == 0)
         return;
 
+    const auto leftOut = [&parameters] (std::size_t k) { return parameters.factors != nullptr && parameters.factors[k] == nullptr; };
+
+    bool anyRendered = false;
+    for (std::size_t k = 0; k < oscillators.size(); ++k)
+        anyRendered = anyRendered || ! leftOut (k);
+    if (! anyRendered)
+    {
+        advance (n, channel, parameters);
+        return;
+    }
+
     makePhase (phase, n, channel, parameters);
 
-    OscillatorParameters each = parameters;
-    each.phaseSupplied = true;
+    const OscillatorParameters each = forEachOscillator (parameters, n);
 
     for (std::size_t k = 0; k < oscillators.size(); ++k)
     {
+        if (leftOut (k))
+        {
+            oscillators[k]->advance (n, channel, each);
+            continue;
+        }
+
         vec::copy (phase, scratch, n);
         oscillators[k]->process (scratch, n, channel, each);
 
-        if (parameters.gains != nullptr && parameters.gains[k] != nullptr)
+        if (parameters.factors != nullptr)
+        {
+            vec::multiply (scratch, parameters.factors[k], scratch, n);
+        }
+        else if (parameters.gains != nullptr && parameters.gains[k] != nullptr)
         {
             GainParameters g;
             g.gain.setBuffer (parameters.gains[k]);

@@ -24,6 +24,8 @@ public:
     {
         for (const auto& s : setup)
             oscillators.push_back (std::make_unique<Oscillator> (s.kind, s.shaperType, bandLimited));
+        if (bandLimited)
+            rows.reset (new int32_t[kMaxBlockSize]());
     }
 
     void prepare (int numChannels, double sampleRate) override
@@ -43,6 +45,19 @@ public:
 
     std::size_t size() const noexcept { return oscillators.size(); }
 
+    // Moves one channel on as process() would, without rendering (see Oscillator::advance).
+    void advance (unsigned n, unsigned channel, const OscillatorParameters& p)
+    {
+        PhasorParameters phasorParameters;
+        phasorParameters.frequency = p.frequency;
+        phasor.advance (n, channel, phasorParameters);
+
+        OscillatorParameters each = p;
+        each.phaseSupplied = true;
+        for (auto& o : oscillators)
+            o->advance (n, channel, each);
+    }
+
 protected:
     // Runs the shared phasor for one channel into `phase`.
     void makePhase (float* phase, unsigned n, unsigned channel, const OscillatorParameters& p)
@@ -53,8 +68,23 @@ protected:
         phasor.process (phase, n, channel, phasorParameters);
     }
 
+    // The parameters each oscillator gets: the shared phase, and the table rows of the shared
+    // frequency worked out once for all of them.
+    OscillatorParameters forEachOscillator (const OscillatorParameters& p, unsigned n)
+    {
+        OscillatorParameters each = p;
+        each.phaseSupplied = true;
+        if (rows != nullptr)
+        {
+            Oscillator::findTableRows (p.frequency, rows.get(), n);
+            each.tableRows = rows.get();
+        }
+        return each;
+    }
+
     const std::vector<OscillatorSetup> setup;
     std::vector<std::unique_ptr<Oscillator>> oscillators;
     Phasor phasor;
+    std::unique_ptr<int32_t[]> rows; // band-limited groups only
 };
 } // namespace VorkalDSP

@@ -4,6 +4,27 @@
 
 #include <algorithm>
 
+namespace
+{
+constexpr unsigned stretch = 64;
+
+// curve() over a stretch of at most 64 phases, each with its pivot. Both halves of the curve
+// are worked out for every phase in loops of their own and the choice comes last, so that the
+// divisions sit in no branch and the compiler vectorises all of it.
+void curveStretch (float* p, const float* pivots, unsigned n) noexcept
+{
+    float q[stretch], below[stretch], above[stretch];
+    for (unsigned i = 0; i < n; ++i)
+        q[i] = std::clamp (pivots[i], 0.01f, 0.99f);
+    for (unsigned i = 0; i < n; ++i)
+        below[i] = p[i] * (1.0f - q[i]) / q[i];
+    for (unsigned i = 0; i < n; ++i)
+        above[i] = p[i] * q[i] / (1.0f - q[i]) + 1.0f - q[i] / (1.0f - q[i]);
+    for (unsigned i = 0; i < n; ++i)
+        p[i] = p[i] <= q[i] ? below[i] : above[i];
+}
+} // namespace
+
 float PhaseCurver::curve (float p, float pivot) noexcept
 {
     const float q = std::clamp (pivot, 0.01f, 0.99f);
@@ -18,15 +39,12 @@ void PhaseCurver::process (float* p, unsigned n, const PhaseCurverParameters& pa
         return;
 
     const auto& pivot = parameters.pivot;
+    const bool perSample = pivot.useBuffer && ! isConstant (pivot.buffer, n);
 
-    if (pivot.useBuffer && ! isConstant (pivot.buffer, n))
-    {
-        for (unsigned i = 0; i < n; ++i)
-            p[i] = curve (p[i], pivot.buffer[i]);
-        return;
-    }
+    float constantPivots[stretch];
+    if (! perSample)
+        std::fill (constantPivots, constantPivots + stretch, pivot.useBuffer ? pivot.buffer[0] : pivot.value);
 
-    const float q = pivot.useBuffer ? pivot.buffer[0] : pivot.value;
-    for (unsigned i = 0; i < n; ++i)
-        p[i] = curve (p[i], q);
+    for (unsigned start = 0; start < n; start += stretch)
+        curveStretch (p + start, perSample ? pivot.buffer + start : constantPivots, std::min (stretch, n - start));
 }

@@ -4,6 +4,7 @@
 #include "engine/dsp/VectorFunctions.h"
 #include "engine/dsp/VectorPrimitives.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -83,6 +84,13 @@ void PhasorBase::enableSync (bool shouldSync)
 
 void PhasorBase::applyPhaseModulation (float* values, unsigned n, unsigned channel, const PhasorParameters& p)
 {
+    const bool modulated = p.sharedPhaseModulation != nullptr || (p.phaseModulation != nullptr && p.phaseModulation[channel] != nullptr);
+
+    // The running phase arrives wrapped already (never -0), and wrapping it again would change
+    // nothing: with nothing to add or shape, there is nothing to do.
+    if (phaseOffset == 0.0f && ! modulated && p.phaseShape == nullptr)
+        return;
+
     if (phaseOffset != 0.0f)
         vec::addConstant (values, phaseOffset, values, n);
     if (p.sharedPhaseModulation != nullptr)
@@ -101,44 +109,72 @@ void PhasorBase::applyPhaseModulation (float* values, unsigned n, unsigned chann
     vec::wrapPhase (values, values, n);
 }
 
+template <bool writePhases>
+double Phasor::integrate (float* values, unsigned n, double phase, const ModulatableValue& f) const
+{
+    const double rate = sampleRate;
+
+    if (f.useBuffer && ! isConstant (f.buffer, n))
+    {
+        // A short stretch at a time: the increments in one vectorised pass, then the running
+        // sum (in order, as ever), then the sums wrapped and narrowed in another vectorised pass.
+        constexpr unsigned stretch = 64;
+        double increments[stretch], sums[stretch];
+        double sum = phase;
+        for (unsigned start = 0; start < n; start += stretch)
+        {
+            const unsigned m = std::min (stretch, n - start);
+            const unsigned first = start == 0 ? 1 : 0; // the first sample has no increment before it
+            const float* previous = f.buffer + start - 1;
+            for (unsigned k = first; k < m; ++k)
+                increments[k] = previous[k] / rate;
+
+            if (first == 1)
+                sums[0] = sum;
+            for (unsigned k = first; k < m; ++k)
+            {
+                sum += increments[k];
+                sums[k] = sum;
+            }
+            if (writePhases)
+                toFloatPhases (sums, values + start, m);
+        }
+        return wrapPhase (sum + f.buffer[n - 1] / rate);
+    }
+
+    const double increment = f.at (0) / rate;
+    if (writePhases)
+        rampPhases (phase, increment, values, n);
+    return wrapPhase (phase + n * increment);
+}
+
+template <bool writePhases>
+void Phasor::run (float* values, unsigned n, unsigned channel, const PhasorParameters& p)
+{
+    const auto& f = p.frequency;
+    const double phase = f.useBuffer && syncEnabled ? integrateSynced<writePhases> (values, n, phases[channel], f.buffer, p.syncSignal)
+                                                    : integrate<writePhases> (values, n, phases[channel], f);
+
+    // A NaN frequency must not leave the phase NaN for good.
+    phases[channel] = std::isfinite (phase) ? phase : 0.0;
+}
+
 void Phasor::process (float* values, unsigned n, unsigned channel, const PhasorParameters& p)
 {
     if (n == 0 || channel >= phases.size())
         return;
 
-    const double rate = sampleRate;
-    double phase = phases[channel];
-    const auto& f = p.frequency;
-
-    if (f.useBuffer && syncEnabled)
-    {
-        phase = integrateSynced (values, n, phase, f.buffer, p.syncSignal);
-    }
-    else if (f.useBuffer && ! isConstant (f.buffer, n))
-    {
-        double sum = phase;
-        values[0] = toFloatPhase (wrapPhase (sum));
-        for (unsigned i = 1; i < n; ++i)
-        {
-            sum += f.buffer[i - 1] / rate;
-            values[i] = toFloatPhase (wrapPhase (sum));
-        }
-        phase = wrapPhase (sum + f.buffer[n - 1] / rate);
-    }
-    else
-    {
-        const double increment = f.at (0) / rate;
-        for (unsigned i = 0; i < n; ++i)
-            values[i] = toFloatPhase (wrapPhase (phase + i * increment));
-        phase = wrapPhase (phase + n * increment);
-    }
-
-    // A NaN frequency must not leave the phase NaN for good.
-    phases[channel] = std::isfinite (phase) ? phase : 0.0;
-
+    run<true> (values, n, channel, p);
     applyPhaseModulation (values, n, channel, p);
 }
 
+void Phasor::advance (unsigned n, unsigned channel, const PhasorParameters& p)
+{
+    if (n > 0 && channel < phases.size())
+        run<false> (nullptr, n, channel, p);
+}
+
+template <bool writePhases>
 double Phasor::integrateSynced (float* values, unsigned n, double phase, const float* f, const float* sync)
 {
     if (sync != nullptr)
@@ -147,11 +183,13 @@ double Phasor::integrateSynced (float* values, unsigned n, double phase, const f
         vec::zero (resets, n);
 
     double sum = (sync == nullptr || sync[0] > 0.0f || resets[0] != 0.0f) ? 0.0 : phase;
-    values[0] = toFloatPhase (wrapPhase (sum));
+    if (writePhases)
+        values[0] = toFloatPhase (wrapPhase (sum));
     for (unsigned i = 1; i < n; ++i)
     {
         sum = resets[i] != 0.0f ? 0.0 : sum + f[i - 1] / sampleRate;
-        values[i] = toFloatPhase (wrapPhase (sum));
+        if (writePhases)
+            values[i] = toFloatPhase (wrapPhase (sum));
     }
     return wrapPhase (sum + f[n - 1] / sampleRate);
 }

@@ -69,6 +69,16 @@ class Phasor : public PhasorBase
 public:
     void process (float* values, unsigned numSamples, unsigned channel, const PhasorParameters& parameters) override;
 
+    // Moves one channel's running phase on exactly as process() would, without writing phases:
+    // for a source that is not heard this block but must carry on in phase.
+    // Phase modulation and shaping are left out: they do not carry over between calls.
+    void advance (unsigned numSamples, unsigned channel, const PhasorParameters& parameters);
+
 private:
+    template <bool writePhases>
+    void run (float* values, unsigned n, unsigned channel, const PhasorParameters& parameters);
+    template <bool writePhases>
+    double integrate (float* values, unsigned n, double phase, const ModulatableValue& frequency) const;
+    template <bool writePhases>
     double integrateSynced (float* values, unsigned n, double phase, const float* frequency, const float* sync);
 };

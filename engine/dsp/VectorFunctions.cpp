@@ -2,6 +2,7 @@
 
 #include "engine/dsp/VectorPrimitives.h"
 
+#include <algorithm>
 #include <cmath>
 
 void multiplyAdd (const float* a, const float* b, const float* c, float* dst, std::size_t count)
@@ -68,23 +69,85 @@ void thresholdSquare (const float* src, float threshold, float level, float* dst
     }
 }
 
-void notesToFrequencies (float* data, std::size_t count)
+namespace
 {
+// One element through the same three steps as the per-sample path below.
+float noteToHertz (float note)
+{
+    return std::exp (note * 0.0577622652053833f) * 8.175799369812012f;
+}
+
+float hertzToNote (float hertz)
+{
+    return std::log (hertz * 0.12231220304965973f) * 17.312339782714844f;
+}
+} // namespace
+
+bool notesToFrequencies (float* data, std::size_t count)
+{
+    // A held note is one exp for the whole block.
+    if (count > 0 && isConstant (data, count))
+    {
+        vec::set (noteToHertz (data[0]), data, count);
+        return true;
+    }
+
     vec::multiplyConstant (data, 0.0577622652053833f, data, count);
     vec::exp (data, data, count);
     vec::multiplyConstant (data, 8.175799369812012f, data, count);
+    return false;
 }
 
-void frequenciesToNotes (float* data, std::size_t count)
+bool frequenciesToNotes (float* data, std::size_t count)
 {
+    if (count > 0 && isConstant (data, count))
+    {
+        vec::set (hertzToNote (data[0]), data, count);
+        return true;
+    }
+
     vec::multiplyConstant (data, 0.12231220304965973f, data, count);
     vec::ln (data, data, count);
     vec::multiplyConstant (data, 17.312339782714844f, data, count);
+    return false;
 }
+
+namespace
+{
+// True when pass (x) holds for every element. The elements are looked at in short runs whose
+// test the compiler vectorises, and the scan stops after the first run that fails, so a buffer
+// that changes early costs little.
+template <typename Predicate>
+bool holdsForAll (const float* data, std::size_t count, Predicate pass)
+{
+    constexpr std::size_t run = 64;
+    for (std::size_t i = 0; i < count; i += run)
+    {
+        const std::size_t end = std::min (count, i + run);
+        unsigned failed = 0;
+        for (std::size_t k = i; k < end; ++k)
+            failed |= ! pass (data[k]);
+        if (failed != 0)
+            return false;
+    }
+    return true;
+}
+} // namespace
 
 bool isConstant (const float* data, std::size_t count)
 {
-    float lowest, highest;
-    vec::minMax (data, count, lowest, highest);
-    return lowest == highest;
+    if (count == 0)
+        return true;
+    const float first = data[0];
+    return holdsForAll (data, count, [first] (float x) { return x == first; });
+}
+
+bool isConstantAt (const float* data, std::size_t count, float value)
+{
+    return holdsForAll (data, count, [value] (float x) { return x == value; });
+}
+
+bool isAtMost (const float* data, std::size_t count, float level)
+{
+    return holdsForAll (data, count, [level] (float x) { return x <= level; });
 }

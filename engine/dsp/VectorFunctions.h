@@ -19,9 +19,17 @@ void interpolateTable (const float* positions, const float* table, std::size_t t
 void thresholdSquare (const float* src, float threshold, float level, float* dst, std::size_t count);
 
 // In place, note numbers to hertz and back (note 0 = 8.175799 Hz), without the scalar
-// functions' range guards.
-void notesToFrequencies (float* data, std::size_t count);
-void frequenciesToNotes (float* data, std::size_t count);
+// functions' range guards. They return true when the block was constant (and still is), so a
+// caller can pass that on.
+bool notesToFrequencies (float* data, std::size_t count);
+bool frequenciesToNotes (float* data, std::size_t count);
 
-// True when every element is equal; any NaN makes it false.
+// True when every element is equal; any NaN makes it false. The constant fast paths of the DSP
+// blocks ask this before they work per sample, so it stops at the first difference.
 bool isConstant (const float* data, std::size_t count);
+
+// True when every element equals `value` (a NaN never does).
+bool isConstantAt (const float* data, std::size_t count, float value);
+
+// True when no element is above `level` (a NaN is not at most anything).
+bool isAtMost (const float* data, std::size_t count, float level);

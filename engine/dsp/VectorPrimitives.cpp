@@ -1,7 +1,10 @@
 #include "engine/dsp/VectorPrimitives.h"
 
+#include "engine/dsp/FloatBits.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace vec
@@ -133,10 +136,17 @@ void abs (const float* src, float* dst, std::size_t n)
 
 float maxAbs (const float* src, std::size_t n)
 {
-    float m = 0.0f;
+    // Magnitudes compare as their bit patterns, and an integer maximum vectorises where a float
+    // one (with its NaN rules) does not. NaNs count as 0, as a float maximum passes them over.
+    constexpr int32_t infinityBits = 0x7f800000;
+    int32_t m = 0;
     for (std::size_t i = 0; i < n; ++i)
-        m = std::max (m, std::fabs (src[i]));
-    return m;
+    {
+        int32_t bits = floatBits (src[i]) & 0x7fffffff;
+        bits = bits > infinityBits ? 0 : bits;
+        m = m < bits ? bits : m;
+    }
+    return floatFromBits (m);
 }
 
 void minMax (const float* src, std::size_t n, float& lowest, float& highest)
@@ -221,7 +231,19 @@ void cos (const float* src, float* dst, std::size_t n)
 
 void wrapPhase (const float* src, float* dst, std::size_t n)
 {
+    // x - trunc (x), truncating by integer conversion where that is exact; from 2^23 up every
+    // float is whole, and x - x gives the 0 (or the NaN of an infinity or NaN) that x - trunc (x)
+    // gives. The + 0 turns the -0 of a whole negative value into the +0 of x - trunc (x). The
+    // choices are made on the bits, so that no lane ever converts a value out of range and the
+    // compiler vectorises the loop.
     for (std::size_t i = 0; i < n; ++i)
-        dst[i] = src[i] - std::trunc (src[i]);
+    {
+        const float x = src[i];
+        const int32_t small = -(int32_t) (std::fabs (x) < 8388608.0f); // all ones or 0
+        const float safe = floatFromBits (floatBits (x) & small);
+        const auto truncated = (float) (int32_t) safe;
+        const float whole = floatFromBits ((floatBits (truncated) & small) | (floatBits (x) & ~small));
+        dst[i] = (x - whole) + 0.0f;
+    }
 }
 } // namespace vec

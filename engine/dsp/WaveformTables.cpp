@@ -1,5 +1,7 @@
 #include "engine/dsp/WaveformTables.h"
 
+#include "engine/dsp/FloatBits.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -36,6 +38,100 @@ void buildTable (float* table, const std::vector<double>& sine, HarmonicWeight w
     table[WaveformTables::tableSize] = 0.0f;
 }
 } // namespace
+
+namespace
+{
+// rowFor() in two passes, the clamp before the division, so that no branch holds the division
+// and the compiler vectorises both.
+void clampFrequencies (const float* frequencies, float* safe, unsigned n) noexcept
+{
+    constexpr float lowest = WaveformTables::bandLimit / (float) WaveformTables::rowCount;
+    for (unsigned i = 0; i < n; ++i)
+        safe[i] = frequencies[i] > lowest ? frequencies[i] : lowest;
+}
+
+void rowsForClamped (const float* safe, int32_t* rows, unsigned n) noexcept
+{
+    constexpr int32_t last = WaveformTables::rowCount - 1;
+    for (unsigned i = 0; i < n; ++i)
+    {
+        const int32_t row = (int32_t) (WaveformTables::bandLimit / safe[i]) & ~1;
+        rows[i] = row < last ? row : last;
+    }
+}
+} // namespace
+
+namespace
+{
+// readBlock() works over stretches of at most 64 phases, in plain loops whose choices are made
+// on bits, so that nothing that could trap (a conversion, a division) sits in a branch and the
+// compiler vectorises every pass but the look-ups.
+constexpr unsigned readStretch = 64;
+
+// The table index and fraction of each phase. A position outside the range read()
+// interpolates in (or NaN) is replaced by +0 before it is converted. Where read() returns a
+// table value as it stands (outside that range, or an index off the table) the value is always
+// 0 - row 0 and the trailing sample are silent - so the index becomes 0 and the fraction 0:
+// interpolating there gives +0, just as read() does.
+void locate (const float* phases, const int32_t* rows, int32_t* indices, float* fractions, unsigned n) noexcept
+{
+    constexpr auto length = (float) WaveformTables::rowLength;
+    for (unsigned i = 0; i < n; ++i)
+    {
+        const float position = phases[i] * length + 1.0f;
+        const int32_t inside = -((int32_t) (position > -length) & (int32_t) (position < 2.0f * length));
+        const float safe = floatFromBits (floatBits (position) & inside);
+
+        // The floor of a position inside +-2048, by truncation and a step down below 0.
+        auto truncated = (int32_t) safe;
+        truncated -= (float) truncated > safe ? 1 : 0;
+        const float fraction = safe - (float) truncated;
+        const int32_t index = rows[i] * WaveformTables::rowLength + truncated;
+        const int32_t used = inside & -((int32_t) (index >= 0) & (int32_t) (index < WaveformTables::tableSize));
+
+        fractions[i] = floatFromBits (floatBits (fraction) & used);
+        indices[i] = index & used;
+    }
+}
+
+void interpolate (const float* first, const float* second, const float* fractions, float* out, unsigned n) noexcept
+{
+    for (unsigned i = 0; i < n; ++i)
+        out[i] = (float) ((double) first[i] * (double) (1.0f - fractions[i]) + (double) (fractions[i] * second[i]));
+}
+} // namespace
+
+void WaveformTables::readBlock (const float* table, const int32_t* rows, const float* phases, float* out, unsigned n) noexcept
+{
+    float fractions[readStretch], first[readStretch], second[readStretch];
+    int32_t indices[readStretch];
+
+    for (unsigned start = 0; start < n; start += readStretch)
+    {
+        const unsigned m = std::min (readStretch, n - start);
+        locate (phases + start, rows + start, indices, fractions, m);
+
+        for (unsigned i = 0; i < m; ++i)
+        {
+            first[i] = table[indices[i]];
+            second[i] = table[indices[i] + 1];
+        }
+
+        interpolate (first, second, fractions, out + start, m);
+    }
+}
+
+void WaveformTables::rowsFor (const float* frequencies, int32_t* rows, unsigned n) noexcept
+{
+    constexpr unsigned stretch = 64;
+    float safe[stretch];
+    for (unsigned start = 0; start < n; start += stretch)
+    {
+        const unsigned m = std::min (stretch, n - start);
+        clampFrequencies (frequencies + start, safe, m);
+        rowsForClamped (safe, rows + start, m);
+    }
+}
 
 const WaveformTables& WaveformTables::instance()
 {

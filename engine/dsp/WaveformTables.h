@@ -44,10 +44,13 @@ public:
     {
         constexpr float lowest = bandLimit / (float) rowCount; // 30 Hz: 735 harmonics
         const float safe = frequency > lowest ? frequency : lowest;
-        const auto harmonics = (int) std::floor (bandLimit / safe);
-        const int row = harmonics - harmonics % 2;
+        const auto harmonics = (int32_t) (bandLimit / safe); // 0 .. 735: truncation is the floor
+        const int32_t row = harmonics & ~1;
         return row < rowCount - 1 ? row : rowCount - 1;
     }
+
+    // rowFor() of n frequencies, in a loop the compiler vectorises.
+    static void rowsFor (const float* frequencies, int32_t* rows, unsigned n) noexcept;
 
     // Linear interpolation in one row at phase p (-1 < p < 1). Reads one sample ahead of the
     // phase (a 1/1024-cycle shift); a negative phase reads the end of the row before, the same
@@ -58,15 +61,22 @@ public:
         if (! (position > -(float) rowLength && position < (float) (2 * rowLength)))
             return position < 0.0f ? table[0] : table[tableSize];
 
-        const float whole = std::floor (position);
+        // The floor of a position inside +-2048, by truncation and a step down below 0.
+        auto truncated = (int32_t) position;
+        truncated -= (float) truncated > position ? 1 : 0;
+        const auto whole = (float) truncated;
         const float fraction = position - whole;
-        const long index = (long) row * rowLength + (long) whole;
+        const long index = (long) row * rowLength + (long) truncated;
         if (index < 0)
             return table[0];
         if (index >= tableSize)
             return table[tableSize];
         return (float) ((double) table[index] * (double) (1.0f - fraction) + (double) (fraction * table[index + 1]));
     }
+
+    // read() of n phases, phase i in row rows[i], into out (which may be phases): the same
+    // values, worked out in passes the compiler vectorises around the table look-ups.
+    static void readBlock (const float* table, const int32_t* rows, const float* phases, float* out, unsigned n) noexcept;
 
 private:
     WaveformTables();

@@ -29,16 +29,25 @@ void Clock::processFree (float* triggers, std::size_t count)
     const int64_t longLength = saturatingTruncate ((1.0 + swing) * m);
     const int64_t shortLength = saturatingTruncate ((1.0 - swing) * m);
 
-    for (std::size_t i = 0; i < count; ++i)
+    // Between triggers the counter only counts: each turn jumps to the sample where it reaches
+    // the step length (at least one sample on, as a length that has shrunk below it ends at once).
+    for (std::size_t i = 0; i < count;)
     {
         if (freeCounter == 0)
             triggers[i] = probabilityPass() ? 1.0f : 0.0f;
 
-        if (++freeCounter >= (freePhase ? shortLength : longLength))
+        const int64_t length = freePhase ? shortLength : longLength;
+        const int64_t untilStep = std::max<int64_t> (1, length - freeCounter);
+        const auto remaining = (int64_t) (count - i);
+        if (untilStep > remaining)
         {
-            freeCounter = 0;
-            freePhase = ! freePhase;
+            freeCounter += remaining;
+            break;
         }
+
+        i += (std::size_t) untilStep;
+        freeCounter = 0;
+        freePhase = ! freePhase;
     }
 }
 

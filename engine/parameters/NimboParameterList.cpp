@@ -94,8 +94,8 @@ NimboParameterList::NimboParameterList()
                                    { 1, 12 }, { 1, 16 }, { 1, 24 }, { 1, 32 }, { 1, 64 } },
                                  false, { flagStoredAsText });
 
-    auto add = [this] (int32_t index, const char* id, const ParameterSpec& spec, float def, int32_t live = 0) {
-        addParameter (new Parameter (index, id, spec, def, live));
+    auto add = [this] (int32_t index, const char* id, const ParameterSpec& source, float def, int32_t live = 0) {
+        addParameter (new Parameter (index, id, source, def, live));
     };
     auto addInteger = [this] (int32_t index, const char* id, float mn, float mx, float def) {
         addParameter (new Parameter (index, id, mn, mx, def, { flagDiscrete }));

@@ -45,26 +45,26 @@ Parameter::Parameter (int32_t i, std::string identifier, float mn, float mx, flo
 {
 }
 
-Parameter::Parameter (int32_t i, std::string identifier, const ParameterSpec& spec, float def, int32_t liveCount)
-    : Parameter (i, std::move (identifier), spec, def, liveCount, spec.unit == unitInteger && spec.values.empty())
+Parameter::Parameter (int32_t i, std::string identifier, const ParameterSpec& source, float def, int32_t liveCount)
+    : Parameter (i, std::move (identifier), source, def, liveCount, source.unit == unitInteger && source.values.empty())
 {
 }
 
-Parameter::Parameter (int32_t i, std::string identifier, const ParameterSpec& spec, float def,
+Parameter::Parameter (int32_t i, std::string identifier, const ParameterSpec& source, float def,
                       int32_t liveCount, bool roundToInteger)
     : ParameterBase (i, std::move (identifier), liveCount),
-      minimum (spec.minimum),
-      maximum (spec.maximum),
+      minimum (source.minimum),
+      maximum (source.maximum),
       defaultValue (def),
-      unit (spec.unit),
-      flags (spec.flags),
-      scale (spec.scale),
-      values (spec.values),
-      labels (spec.labels),
-      destinations (spec.destinations),
-      toPlain (spec.toPlain),
-      toNormalised (spec.toNormalised),
-      textFunction (spec.textFunction),
+      unit (source.unit),
+      flags (source.flags),
+      scale (source.scale),
+      values (source.values),
+      labels (source.labels),
+      destinations (source.destinations),
+      toPlain (source.toPlain),
+      toNormalised (source.toNormalised),
+      textFunction (source.textFunction),
       value (std::make_unique<ParameterValue>())
 {
     value->roundToInteger = roundToInteger;

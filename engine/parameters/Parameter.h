@@ -53,7 +53,7 @@ public:
                std::initializer_list<int32_t> flags = {}, float scale = 1.0f);
 
     // Spec constructor.
-    Parameter (int32_t index, std::string id, const ParameterSpec& spec, float defaultValue, int32_t liveValueCount);
+    Parameter (int32_t index, std::string id, const ParameterSpec& source, float defaultValue, int32_t liveValueCount);
 
     virtual std::string getText (float value) const;
 
@@ -88,7 +88,7 @@ public:
     float lastNearestIndex = 0.0f; // audio thread only: the modulation router's search hint
 
 protected:
-    Parameter (int32_t index, std::string id, const ParameterSpec& spec, float defaultValue,
+    Parameter (int32_t index, std::string id, const ParameterSpec& source, float defaultValue,
                int32_t liveValueCount, bool roundToInteger);
 };
 

@@ -3,26 +3,26 @@
 #include <algorithm>
 
 SyncRateSpec::SyncRateSpec (std::vector<NoteFraction> list, bool reverse, std::initializer_list<int32_t> flags)
-    : spec (0.0f, 0.0f, unitInteger, flags, 1.0f), fractions (std::move (list))
+    : base (0.0f, 0.0f, unitInteger, flags, 1.0f), fractions (std::move (list))
 {
     if (reverse)
         std::reverse (fractions.begin(), fractions.end());
 
-    spec.maximum = (float) fractions.size() - 1.0f;
+    base.maximum = (float) fractions.size() - 1.0f;
     for (const auto& f : fractions)
-        spec.values.push_back ((float) f.numerator / (float) f.denominator);
+        base.values.push_back ((float) f.numerator / (float) f.denominator);
 }
 
 ParameterSpec SyncRateParameter::specFor (const SyncRateSpec& s)
 {
-    ParameterSpec spec = s.spec;
-    spec.unit = unitInteger;
+    ParameterSpec source = s.base;
+    source.unit = unitInteger;
     if (s.mode == SyncRateSpec::indexMode)
     {
-        spec.values.clear();
-        spec.flags |= flagDiscrete;
+        source.values.clear();
+        source.flags |= flagDiscrete;
     }
-    return spec;
+    return source;
 }
 
 float SyncRateParameter::defaultPosition (const SyncRateSpec& s, NoteFraction defaultFraction)

@@ -27,7 +27,7 @@ struct SyncRateSpec
 
     SyncRateSpec (std::vector<NoteFraction> fractions, bool reverse, std::initializer_list<int32_t> flags);
 
-    ParameterSpec spec;
+    ParameterSpec base;
     std::vector<NoteFraction> fractions;
     int32_t mode = valueListMode;
 };
@@ -35,7 +35,7 @@ struct SyncRateSpec
 class SyncRateParameter : public Parameter
 {
 public:
-    SyncRateParameter (int32_t index, std::string id, const SyncRateSpec& spec, NoteFraction defaultFraction, int32_t liveValueCount);
+    SyncRateParameter (int32_t index, std::string id, const SyncRateSpec& source, NoteFraction defaultFraction, int32_t liveValueCount);
 
     std::string getText (float value) const override;
 
@@ -45,6 +45,6 @@ public:
     const std::vector<NoteFraction> fractions;
 
 private:
-    static ParameterSpec specFor (const SyncRateSpec& spec);
-    static float defaultPosition (const SyncRateSpec& spec, NoteFraction defaultFraction);
+    static ParameterSpec specFor (const SyncRateSpec& source);
+    static float defaultPosition (const SyncRateSpec& source, NoteFraction defaultFraction);
 };

@@ -16,7 +16,6 @@ FilterStage::FilterStage()
 {
     mainFilter.type = lowPass;
     smoothingFilter.type = lowPass;
-    holds.resize (2);
 }
 
 void FilterStage::prepare (int numChannels, double newSampleRate)
@@ -27,7 +26,6 @@ void FilterStage::prepare (int numChannels, double newSampleRate)
     smoothingFilter.prepare (numChannels, newSampleRate);
     smoothingFilter.blockSize = (int32_t) kMaxBlockSize;
     envelope.prepare (1, newSampleRate);
-    holds.assign ((std::size_t) std::max (1, numChannels), CoefficientHold {});
 }
 
 void FilterStage::setOn (bool on)
@@ -58,7 +56,7 @@ void FilterStage::setSectionCount (int32_t sections)
 void FilterStage::process (float* audio, uint64_t start, uint64_t count, unsigned channelIndex, float* cutoff,
                            const float* resonance, bool writeBack)
 {
-    if (! filterOn || count == 0 || (std::size_t) channelIndex >= holds.size())
+    if (! filterOn || count == 0 || (int32_t) channelIndex >= channelCount)
         return;
 
     const auto n = (std::size_t) count;
@@ -73,28 +71,20 @@ void FilterStage::process (float* audio, uint64_t start, uint64_t count, unsigne
     smoothing.gain.setConstant (0.0f);
     smoothingFilter.process (notes, (unsigned) n, channelIndex, smoothing);
 
+    // Held to the range and turned into hertz sample by sample: the filter follows the cutoff
+    // exactly, however fast the envelope moves it.
     const float highest = sampleRate > 0.0 ? frequencyToNote ((float) (sampleRate * 0.5 * 0.97)) : -1500.0f;
     vec::clamp (notes, lowestCutoffNote, std::max (highest, lowestCutoffNote), notes, n);
-    notesToFrequencies (notes, n);
+    const bool steadyCutoff = notesToFrequencies (notes, n);
 
-    auto& hold = holds[channelIndex];
-    const auto period = (unsigned) std::max (1, mainFilter.blockSize);
-    for (std::size_t t = 0; t < n;)
-    {
-        if (hold.position == 0)
-        {
-            hold.frequency = notes[t];
-            hold.resonance = resonance[start + t];
-        }
-        const auto m = std::min<std::size_t> (period - hold.position, n - t);
-
-        BiquadFilterParameters p;
-        p.frequency.setConstant (hold.frequency);
-        p.resonance.setConstant (hold.resonance);
-        p.gain.setConstant (0.0f);
-        mainFilter.process (audio + start + t, (unsigned) m, channelIndex, p);
-
-        hold.position = (unsigned) ((hold.position + m) % period);
-        t += m;
-    }
+    BiquadFilterParameters p;
+    if (steadyCutoff)
+        p.frequency.setConstant (notes[0]);
+    else
+        p.frequency.setBuffer (notes);
+    if (isConstant (resonance + start, n))
+        p.resonance.setConstant (resonance[start]);
+    else
+        p.resonance.setBuffer (resonance + start);
+    mainFilter.process (audio + start, (unsigned) n, channelIndex, p);
 }

@@ -1,20 +1,21 @@
 #pragma once
 
-// The voice's filter: a low-pass, high-pass, band-pass or notch biquad of one or two sections,
+// The voice's filter: a low-pass, high-pass, band-pass or notch of one or two sections,
 // with its cutoff in note numbers (parameter plus envelope and key tracking) smoothed by a 100 Hz
 // low-pass so that steps in the control signal do not click, held to 29 Hz .. 0.485 x the sample
 // rate, and turned into hertz.
 //
 // Contract: process() filters samples [start, start + count) of a block in place (audio thread).
-// The filter's coefficients follow the cutoff and resonance every 64 samples of the stage's own
-// running sample count, not of the caller's calls, so a sweep sounds the same whatever block sizes
-// the host uses. Type, section count and the on switch are set on the audio thread.
+// The filter follows the cutoff and resonance sample by sample (a state-variable filter with the
+// responses of the matching biquads), so a sweep sounds the same whatever block sizes the host
+// uses and a fast filter envelope never makes it ring. Type, section count and the on switch are
+// set on the audio thread.
 
 #include "engine/dsp/ADSR.h"
 #include "engine/dsp/BiquadFilter.h"
 #include "engine/dsp/ProcessBlock.h"
+#include "engine/dsp/StateVariableFilter.h"
 
-#include <vector>
 
 class FilterStage
 {
@@ -37,21 +38,10 @@ public:
     bool filterOn = true;
     VorkalDSP::ADSR envelope;
     int32_t keyTrackCentre = 0;
-    BiquadFilter mainFilter { 2 };
+    StateVariableFilter mainFilter { 2 };
     BiquadFilter smoothingFilter { 1 };
     SampleBuffer cutoffBuffer;
     SampleBuffer modulationBuffer;
     double sampleRate = 0.0;
     int32_t channelCount = 0;
-
-private:
-    // Per channel: where the stage is in its 64-sample coefficient period and the values it holds.
-    struct CoefficientHold
-    {
-        unsigned position = 0;
-        float frequency = 0.0f;
-        float resonance = 0.0f;
-    };
-
-    std::vector<CoefficientHold> holds;
 };

@@ -35,6 +35,16 @@ int32_t roundedSetting (float value, int32_t lowest, int32_t highest)
     return std::clamp ((int32_t) std::round (value), lowest, highest);
 }
 
+// A frequency that holds still for the stretch goes to the oscillator as a constant, which then
+// skips its own checks for it.
+void setFrequency (OscillatorParameters& p, const float* hertz, bool steady)
+{
+    if (steady)
+        p.frequency.setConstant (hertz[0]);
+    else
+        p.frequency.setBuffer (hertz);
+}
+
 ADSRParameters envelopeTimes (const float* attack, const float* decay, const float* sustain, const float* release, uint64_t offset)
 {
     ADSRParameters p;
@@ -75,7 +85,6 @@ void NimboMonoSynth::prepare (int c, double rate)
     osc1.prepare (maxUnisonVoices * channels, rate);
     osc2.prepare (maxUnisonVoices * channels, rate);
     fmOscillator.prepare (maxUnisonVoices, rate);
-    osc2Gain.prepare (channels, rate);
     driveGain.prepare (channels, rate);
     filterStage.prepare (channels, rate);
     ampEnvelope.prepare (1, rate);
@@ -138,6 +147,8 @@ void NimboMonoSynth::bindModulationDestinations()
     }
 
     cutoffEntry = destinationTables[1]->indexOf ("FilterCutoff");
+    if (const Parameter* gain = parameterList != nullptr ? parameterList->getParameter (P::Osc2Gain) : nullptr)
+        gainFloor = gain->minimum * gain->scale;
     modulationBound = true;
 }
 
@@ -157,7 +168,6 @@ void NimboMonoSynth::resetSources()
     osc1.reset();
     osc2.reset();
     fmOscillator.reset();
-    osc2Gain.reset();
     driveGain.reset();
     ampEnvelope.reset();
     modEnvelope.reset();
@@ -318,8 +328,10 @@ void NimboMonoSynth::findAwakeSpans (uint64_t n)
         while (k < eventCount && eventOffsets[k] <= start)
             ++k;
 
+        // A key held to the end of the call keeps the voice awake to its end.
         uint64_t end = n;
-        for (uint64_t s = start + 1; s < n; ++s)
+        const bool heldThrough = start + 1 < n && isConstantAt (gate + start, (std::size_t) (n - 1 - start), 1.0f);
+        for (uint64_t s = heldThrough ? n : start + 1; s < n; ++s)
         {
             if (k < eventCount && eventOffsets[k] == s)
             {
@@ -367,11 +379,25 @@ void NimboMonoSynth::renderSources (uint64_t n)
 
     findAwakeSpans (n);
     vec::zero (filterStage.modulationBuffer, size);
-    for (const auto& span : spans)
+    for (auto& span : spans)
         renderSpanSources (span);
 }
 
-void NimboMonoSynth::renderSpanSources (const Span& span)
+bool NimboMonoSynth::takesVibrato (uint64_t n) const
+{
+    return sounding && ! isConstantAt (parameter (P::VibratoAmount), (std::size_t) n, 0.0f);
+}
+
+bool NimboMonoSynth::isHeard (const float* gainDecibels, std::size_t count) const
+{
+    // An oscillator held at its gain's minimum (-90 dB, 3.2e-5) for the whole stretch is taken
+    // as switched off: its waveform is not computed, only its phase moves on, so it comes back
+    // in phase when its gain rises. At the minimum it lay 85 dB or more below the rest of the
+    // voice, which is below what the waveform tables themselves keep clean.
+    return ! isAtMost (gainDecibels, count, gainFloor);
+}
+
+void NimboMonoSynth::renderSpanSources (Span& span)
 {
     const uint64_t a = span.start;
     const auto count = (std::size_t) (span.end - span.start);
@@ -396,6 +422,12 @@ void NimboMonoSynth::renderSpanSources (const Span& span)
     vec::subtractConstant (pitch, (float) filterStage.keyTrackCentre, keyTrack, count);
     multiplyAdd (keyTrack, parameter (P::FilterKeyboard) + a, modulation, modulation, count);
 
+    // With no FM amount anywhere in the stretch the modulator is 0: it is not computed, and its
+    // phase moves on.
+    const float* fmAmount = parameter (P::FmAmount) + a;
+    span.fmSilent = isConstantAt (fmAmount, count, 0.0f);
+    span.steadyOsc1 = span.steadyOsc2 = 0;
+
     const int32_t copies = std::max (renderedCopies (1), renderedCopies (2));
     for (int32_t i = 0; i < copies; ++i)
     {
@@ -415,8 +447,9 @@ void NimboMonoSynth::renderSpanSources (const Span& span)
             int32_t copies;
             int32_t octave, fine;
             SampleBuffer& frequency;
-        } oscillators[] = { { renderedCopies (1), P::Osc1Octave, P::Osc1Fine, osc1Frequencies[(std::size_t) i] },
-                            { renderedCopies (2), P::Osc2Octave, P::Osc2Fine, osc2Frequencies[(std::size_t) i] } };
+            uint8_t& steady;
+        } oscillators[] = { { renderedCopies (1), P::Osc1Octave, P::Osc1Fine, osc1Frequencies[(std::size_t) i], span.steadyOsc1 },
+                            { renderedCopies (2), P::Osc2Octave, P::Osc2Fine, osc2Frequencies[(std::size_t) i], span.steadyOsc2 } };
         for (const auto& o : oscillators)
         {
             if (i >= o.copies)
@@ -424,19 +457,26 @@ void NimboMonoSynth::renderSpanSources (const Span& span)
             float* f = o.frequency + a;
             scaleAdd (parameter (o.octave) + a, 12.0f, notes, f, count);
             vec::add (f, parameter (o.fine) + a, f, count);
-            notesToFrequencies (f, count);
+            if (notesToFrequencies (f, count))
+                o.steady = (uint8_t) (o.steady | (1u << i));
         }
 
         float* fmHz = fmFrequency + a;
         scaleAdd (parameter (P::FmOctave) + a, 12.0f, notes, fmHz, count);
-        notesToFrequencies (fmHz, count);
+        const bool fmSteady = notesToFrequencies (fmHz, count);
 
         MultitimbralOscillatorParameters fm;
-        fm.frequency.setBuffer (fmHz);
+        setFrequency (fm, fmHz, fmSteady);
         fm.morph.setBuffer (parameter (P::FmWaveform) + a);
         float* modulator = fmBuffers[(std::size_t) i] + a;
+        if (span.fmSilent)
+        {
+            fmOscillator.advance ((unsigned) count, (unsigned) i, fm);
+            vec::zero (modulator, count);
+            continue;
+        }
         fmOscillator.process (modulator, (unsigned) count, (unsigned) i, fm);
-        vec::multiply (modulator, parameter (P::FmAmount) + a, modulator, count);
+        vec::multiply (modulator, fmAmount, modulator, count);
     }
 }
 
@@ -465,22 +505,37 @@ void NimboMonoSynth::renderSpan (float* out, const Span& span, uint64_t channelI
     for (std::size_t i = 0; i < (std::size_t) maxUnisonVoices; ++i)
         for (std::size_t c = 0; c < channels; ++c)
             phaseModulation[c + i * channels] = fmBuffers[i] + a;
-    const float* const* fm = phaseModulation.data();
+    const float* const* fm = span.fmSilent ? nullptr : phaseModulation.data();
 
     const float g = unisonCompensation (unisonVoiceCount);
     float* mix = mixBuffer + a;
 
-    const float* gains[4];
+    // The gains are turned into factors once for all unison copies; a waveform that is not
+    // heard has none and is left out.
+    const float* factors[4];
     for (std::size_t k = 0; k < 4; ++k)
-        gains[k] = osc1Gains[k] + a;
+    {
+        const float* decibels = osc1Gains[k] + a;
+        factors[k] = nullptr;
+        if (isHeard (decibels, count))
+        {
+            Gain::toFactors (decibels, osc1Factors[k] + a, (unsigned) count);
+            factors[k] = osc1Factors[k] + a;
+        }
+    }
+
+    const float* osc2Decibels = parameter (P::Osc2Gain) + a;
+    const bool osc2Heard = isHeard (osc2Decibels, count);
+    if (osc2Heard)
+        Gain::toFactors (osc2Decibels, osc2Factors + a, (unsigned) count);
 
     for (int32_t i = 0; i < renderedCopies (1); ++i)
     {
         OscillatorBankParameters p;
-        p.frequency.setBuffer (osc1Frequencies[(std::size_t) i] + a);
+        setFrequency (p, osc1Frequencies[(std::size_t) i] + a, (span.steadyOsc1 >> i) & 1u);
         p.shape.setBuffer (parameter (P::Osc1PulseWidth) + a);
         p.phaseModulation = fmDestination == 0 || fmDestination == 1 ? fm : nullptr;
-        p.gains = gains;
+        p.factors = factors;
         float* tone = osc1Buffer + a;
         osc1.process (tone, (unsigned) count, (unsigned) (channelIndex + (uint64_t) i * channels), p);
         if (unisonTarget != 2)
@@ -491,14 +546,18 @@ void NimboMonoSynth::renderSpan (float* out, const Span& span, uint64_t channelI
     for (int32_t i = 0; i < renderedCopies (2); ++i)
     {
         MultitimbralOscillatorParameters p;
-        p.frequency.setBuffer (osc2Frequencies[(std::size_t) i] + a);
+        setFrequency (p, osc2Frequencies[(std::size_t) i] + a, (span.steadyOsc2 >> i) & 1u);
         p.morph.setBuffer (parameter (P::Osc2Waveform) + a);
         p.phaseModulation = fmDestination == 0 || fmDestination == 2 ? fm : nullptr;
+        const auto channel = (unsigned) (channelIndex + (uint64_t) i * channels);
+        if (! osc2Heard)
+        {
+            osc2.advance ((unsigned) count, channel, p);
+            continue;
+        }
         float* tone = osc2Buffer + a;
-        osc2.process (tone, (unsigned) count, (unsigned) (channelIndex + (uint64_t) i * channels), p);
-        GainParameters level;
-        level.gain.setBuffer (parameter (P::Osc2Gain) + a);
-        osc2Gain.process (tone, (unsigned) count, level);
+        osc2.process (tone, (unsigned) count, channel, p);
+        vec::multiply (tone, osc2Factors + a, tone, count);
         if (unisonTarget != 1)
             vec::multiplyConstant (tone, g, tone, count);
         vec::add (mix, tone, mix, count);

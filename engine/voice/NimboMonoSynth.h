@@ -13,6 +13,9 @@
 // so the next note starts from phase 0) and wakes at the sample of its next note, so what it plays
 // does not depend on where the host's blocks begin and end. Parameters come as block buffers
 // from the ParameterBufferList; the modulation routing writes into the voice's own copies.
+// A waveform whose gain stays at its minimum (-90 dB) over a stretch, the FM oscillator while
+// its amount is 0 and the vibrato while no voice takes it are not computed; their phases (and
+// the noise) move on, so they come in exactly where they would have been.
 
 #include "engine/dsp/ADSR.h"
 #include "engine/dsp/Gain.h"
@@ -58,6 +61,10 @@ public:
     // A discrete parameter change (unison, routing, velocity, filter and LFO settings).
     void setDiscreteParameter (int32_t index, float value);
 
+    // Whether this block's pitch takes the vibrato: the voice sounds and its vibrato amount
+    // (after modulation) is not 0 everywhere. Asked between applyModulation() and renderSources().
+    bool takesVibrato (uint64_t n) const;
+
     // The level of each unison copy: -3 dB for one copy and 1.5 dB less for each further one.
     static float unisonCompensation (int32_t unisonVoices);
 
@@ -86,7 +93,6 @@ public:
     float unisonSpread = 0.5f;
     VorkalDSP::OscillatorBank osc1;
     VorkalDSP::MultitimbralOscillator osc2;
-    Gain osc2Gain;
     VorkalDSP::MultitimbralOscillator fmOscillator;
     VorkalDSP::ADSR ampEnvelope;
     VorkalDSP::ADSR modEnvelope;
@@ -100,6 +106,8 @@ private:
     struct Span
     {
         uint64_t start, end;
+        bool fmSilent = false; // the FM amount is 0 throughout: no phase modulation
+        uint8_t steadyOsc1 = 0, steadyOsc2 = 0; // bit i: unison copy i's frequency is constant
     };
 
     const float* parameter (int32_t index) const;
@@ -107,12 +115,17 @@ private:
 
     void resetSources();
     void findAwakeSpans (uint64_t n);
-    void renderSpanSources (const Span& span);
+    void renderSpanSources (Span& span);
     void renderSpan (float* out, const Span& span, uint64_t channelIndex);
     const float* filterEnvelopeAmount() const;
     int32_t renderedCopies (int32_t oscillator) const;
 
+    bool isHeard (const float* gainDecibels, std::size_t count) const;
+
     std::array<const float*, 4> osc1Gains {};
+    std::array<SampleBuffer, 4> osc1Factors;
+    SampleBuffer osc2Factors;
+    float gainFloor = -90.0f; // the oscillator gains' minimum: the oscillator is off
     SampleBuffer osc1Buffer, osc2Buffer, mixBuffer, detuneBuffer, frequencyNotes;
     std::array<SampleBuffer, maxUnisonVoices> osc1Frequencies, osc2Frequencies, fmBuffers;
     SampleBuffer fmFrequency;

@@ -39,20 +39,31 @@ void NimboPolySynth::renderControl (uint64_t n)
     bendSmoother->adoptPendingTarget ((uint64_t) (sampleRate * 0.045));
     vec::multiplyConstant (bendSmoother->render (n, usesBuffer), bendRange, pitchOffset, size);
 
-    VorkalDSP::OscillatorParameters vibrato;
-    vibrato.frequency.setBuffer (parameter (ParameterIndex::VibratoSpeed));
-    vibratoOscillator.process (vibratoBuffer, (unsigned) n, 0, vibrato);
-
     vec::add (pitchOffset, parameter (ParameterIndex::MasterDetune), pitchOffset, size);
     glideBuffer = parameter (ParameterIndex::Glide);
 
     renderVoiceEvents (n, pitchOffset);
 
+    bool vibratoHeard = false;
     for (auto& v : voices)
     {
-        v->vibratoBuffer = vibratoBuffer;
         v->modWheelBuffer = modWheelBuffer;
         v->applyModulation (n);
+        vibratoHeard = vibratoHeard || v->takesVibrato (n);
+    }
+
+    // The vibrato is computed only for a block in which some voice takes it; otherwise its
+    // phase moves on, so it carries on in step when it comes in.
+    VorkalDSP::OscillatorParameters vibrato;
+    vibrato.frequency.setBuffer (parameter (ParameterIndex::VibratoSpeed));
+    if (vibratoHeard)
+        vibratoOscillator.process (vibratoBuffer, (unsigned) n, 0, vibrato);
+    else
+        vibratoOscillator.advance ((unsigned) n, 0, vibrato);
+
+    for (auto& v : voices)
+    {
+        v->vibratoBuffer = vibratoHeard ? vibratoBuffer.get() : nullptr;
         v->renderSources (n);
         lfoMeterValue = v->lfoBuffer[0];
     }

@@ -1,6 +1,7 @@
 #include "engine/dsp/ADSR.h"
 
 #include "ChunkedRender.h"
+#include "SameBits.h"
 
 #include <gtest/gtest.h>
 
@@ -181,4 +182,45 @@ TEST_F (EnvelopeFixture, ChunkedRenderingMatchesOneCall)
     const auto reference = render (total);
     for (unsigned chunk : chunkSizes)
         expectSameSignal (reference, render (chunk), 0.0f, chunk);
+}
+
+// A long call fills a settled sustain, and the rest after a release, instead of stepping them;
+// calls of one sample never can. Both must give the same bits, also when the peak changes during
+// the sustain, a trigger restarts the note and a new note follows the rest.
+TEST (ADSR, SettledStretchesAreTheSampleBySampleOnes)
+{
+    constexpr unsigned total = 65536;
+    std::vector<float> gate (total, 0.0f), peak (total, 0.9f), triggers (total, 0.0f);
+    for (unsigned i = 0; i < total; ++i)
+    {
+        gate[i] = i < 40000 || i >= 60000 ? 1.0f : 0.0f;
+        peak[i] = i < 30000 ? 0.9f : 0.7f;
+    }
+    triggers[0] = triggers[35000] = triggers[60000] = 1.0f;
+
+    for (bool square : { false, true })
+    {
+        auto render = [&] (unsigned chunk) {
+            ADSR e;
+            e.prepare (1, 48000.0);
+            e.squareOutput = square;
+            e.retriggerOnTrigger = true;
+            ADSRParameters p;
+            p.attack.setConstant (2.0f);
+            p.decay.setConstant (50.0f);
+            p.sustain.setConstant (0.6f);
+            p.release.setConstant (20.0f);
+            std::vector<float> out (total);
+            renderInChunks (total, chunk, [&] (unsigned o, unsigned n) {
+                e.process (out.data() + o, n, gate.data() + o, peak.data() + o, triggers.data() + o, p);
+            });
+            return out;
+        };
+
+        const auto stepped = render (1);
+        const auto filled = render (4096);
+        EXPECT_NEAR (stepped[29000], square ? 0.54f * 0.54f : 0.54f, 1e-4f); // settled at sustain x peak
+        for (unsigned i = 0; i < total; ++i)
+            ASSERT_TRUE (sameBits (filled[i], stepped[i])) << "sample " << i;
+    }
 }

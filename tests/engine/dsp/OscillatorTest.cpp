@@ -1,9 +1,12 @@
 #include "engine/dsp/MultitimbralOscillator.h"
 #include "engine/dsp/Oscillator.h"
 #include "engine/dsp/OscillatorBank.h"
+#include "engine/dsp/Gain.h"
+#include "engine/dsp/PhaseCurver.h"
 #include "engine/dsp/Phasor.h"
 
 #include "ChunkedRender.h"
+#include "SameBits.h"
 
 #include <gtest/gtest.h>
 
@@ -337,4 +340,173 @@ TEST (OscillatorGroups, ChunkedRenderingMatchesOneCall)
     const auto reference = renderBoth (total);
     for (unsigned chunk : chunkSizes)
         expectSameSignal (reference, renderBoth (chunk), 1e-4f, chunk);
+}
+
+// One source renders two blocks; its twin is advanced over the first and renders the second:
+// the second blocks must be the same bits.
+template <typename Source, typename Parameters>
+void expectAdvancingMatchesRendering (Source& rendered, Source& advanced, const Parameters& p, unsigned n)
+{
+    std::vector<float> first (n), second (n), afterAdvance (n);
+    rendered.process (first.data(), n, 0, p);
+    rendered.process (second.data(), n, 0, p);
+    advanced.advance (n, 0, p);
+    advanced.process (afterAdvance.data(), n, 0, p);
+    for (unsigned i = 0; i < n; ++i)
+        ASSERT_TRUE (sameBits (afterAdvance[i], second[i])) << "sample " << i;
+}
+
+// A source that is not heard for a block is moved on instead of rendered; afterwards it must be
+// exactly where rendering would have left it: its phase, at a steady or a gliding frequency,
+// and its noise.
+TEST (Oscillator, AdvancingLeavesItWhereRenderingWould)
+{
+    constexpr unsigned n = 300;
+    std::vector<float> steady (n, 440.0f), gliding (n);
+    for (unsigned i = 0; i < n; ++i)
+        gliding[i] = 200.0f + 3.0f * (float) i;
+
+    const struct
+    {
+        int kind, shaper;
+        bool bandLimited;
+    } kinds[] = { { Oscillator::cosine, Oscillator::noShaper, false }, { Oscillator::saw, Oscillator::noShaper, true },
+                  { Oscillator::square, Oscillator::phaseCurver, true }, { Oscillator::noise, Oscillator::noShaper, true } };
+
+    for (const auto* frequency : { &steady, &gliding })
+    {
+        for (const auto& k : kinds)
+        {
+            Oscillator rendered (k.kind, k.shaper, k.bandLimited), advanced (k.kind, k.shaper, k.bandLimited);
+            rendered.prepare (1, rate);
+            advanced.prepare (1, rate);
+            OscillatorParameters p;
+            p.frequency.setBuffer (frequency->data());
+            p.shape.setConstant (0.3f);
+
+            SCOPED_TRACE (k.kind);
+            expectAdvancingMatchesRendering (rendered, advanced, p, n);
+        }
+    }
+}
+
+// The bank's oscillators left out for a block (or all of them: then only the phase moves on)
+// carry on exactly as if they had played; factors given directly act as the gains they come from.
+TEST (OscillatorGroups, LeftOutOrAdvancedTheyCarryOnWhereRenderingWould)
+{
+    constexpr unsigned n = 256;
+    std::vector<float> frequency (n), decibels (n, -6.0f), factors (n), pulseWidth (n, 0.3f), morph (n, 0.6f);
+    for (unsigned i = 0; i < n; ++i)
+        frequency[i] = 300.0f + (float) i;
+    Gain::toFactors (decibels.data(), factors.data(), n);
+
+    const std::vector<OscillatorSetup> setup { { Oscillator::triangle, 0 }, { Oscillator::saw, 0 }, { Oscillator::square, 1 }, { Oscillator::noise, 0 } };
+    const float* allGains[] = { decibels.data(), decibels.data(), decibels.data(), decibels.data() };
+    const float* allFactors[] = { factors.data(), factors.data(), factors.data(), factors.data() };
+    const float* someFactors[] = { factors.data(), nullptr, factors.data(), nullptr };
+    const float* noFactors[] = { nullptr, nullptr, nullptr, nullptr };
+
+    auto renderBank = [&] (const float* const* firstGains, const float* const* firstFactors) {
+        OscillatorBank bank (setup);
+        bank.prepare (1, rate);
+        OscillatorBankParameters p;
+        p.frequency.setBuffer (frequency.data());
+        p.shape.setBuffer (pulseWidth.data());
+        std::vector<float> first (n), second (n);
+        p.gains = firstGains;
+        p.factors = firstFactors;
+        bank.process (first.data(), n, 0, p);
+        p.gains = nullptr;
+        p.factors = allFactors;
+        bank.process (second.data(), n, 0, p);
+        first.insert (first.end(), second.begin(), second.end());
+        return first;
+    };
+
+    const auto reference = renderBank (nullptr, allFactors);
+    const auto throughGains = renderBank (allGains, nullptr);
+    const auto someLeftOut = renderBank (nullptr, someFactors);
+    const auto allLeftOut = renderBank (nullptr, noFactors);
+    for (unsigned i = 0; i < n; ++i)
+    {
+        ASSERT_TRUE (sameBits (throughGains[i], reference[i])) << i;
+        ASSERT_EQ (allLeftOut[i], 0.0f) << i;
+    }
+    for (unsigned i = n; i < 2 * n; ++i)
+    {
+        ASSERT_TRUE (sameBits (throughGains[i], reference[i])) << i;
+        ASSERT_TRUE (sameBits (someLeftOut[i], reference[i])) << i;
+        ASSERT_TRUE (sameBits (allLeftOut[i], reference[i])) << i;
+    }
+
+    MultitimbralOscillator rendered ({ { Oscillator::cosine, 0 }, { Oscillator::triangle, 0 }, { Oscillator::saw, 0 }, { Oscillator::square, 1 } }, true);
+    MultitimbralOscillator advanced ({ { Oscillator::cosine, 0 }, { Oscillator::triangle, 0 }, { Oscillator::saw, 0 }, { Oscillator::square, 1 } }, true);
+    rendered.prepare (1, rate);
+    advanced.prepare (1, rate);
+    MultitimbralOscillatorParameters m;
+    m.frequency.setBuffer (frequency.data());
+    m.morph.setBuffer (morph.data());
+    expectAdvancingMatchesRendering (rendered, advanced, m, n);
+}
+
+TEST (PhaseCurver, BlocksBendEveryPhaseLikeTheCurve)
+{
+    constexpr unsigned n = 200; // more than one of the curver's internal stretches
+    std::vector<float> phases (n), pivots (n);
+    for (unsigned i = 0; i < n; ++i)
+    {
+        phases[i] = std::fmod (0.013f * (float) i, 1.0f) - (i % 17 == 0 ? 0.5f : 0.0f);
+        pivots[i] = -0.2f + 1.4f * (float) i / n; // beyond both clamps
+    }
+
+    PhaseCurver curver;
+    for (bool perSample : { false, true })
+    {
+        auto bent = phases;
+        PhaseCurverParameters p;
+        if (perSample)
+            p.pivot.setBuffer (pivots.data());
+        else
+            p.pivot.setConstant (0.3f);
+        curver.process (bent.data(), n, p);
+        for (unsigned i = 0; i < n; ++i)
+            ASSERT_TRUE (sameBits (bent[i], PhaseCurver::curve (phases[i], perSample ? pivots[i] : 0.3f))) << i;
+    }
+}
+
+// The morph's weights are kept from call to call while the morph stays the same; a morph that
+// changes in the same buffer, or between a buffer and a constant, is followed at once.
+TEST (MultitimbralOscillator, FollowsAMorphThatChangesInPlace)
+{
+    constexpr unsigned n = 128;
+    std::vector<float> frequency (n, 330.0f), morph (n);
+    const std::vector<OscillatorSetup> setup { { Oscillator::cosine, 0 }, { Oscillator::triangle, 0 }, { Oscillator::saw, 0 }, { Oscillator::square, 1 } };
+
+    MultitimbralOscillator reused (setup, true);
+    reused.curvedMorph = true;
+    reused.prepare (2, rate);
+    for (int call = 0; call < 6; ++call)
+    {
+        for (unsigned i = 0; i < n; ++i)
+            morph[i] = call % 3 == 0 ? 0.1f : call % 3 == 1 ? 0.55f + 0.001f * (float) i : 0.95f;
+
+        MultitimbralOscillator fresh (setup, true);
+        fresh.curvedMorph = true;
+        fresh.prepare (2, rate);
+        MultitimbralOscillatorParameters p;
+        p.frequency.setBuffer (frequency.data());
+        if (call == 5)
+            p.morph.setConstant (0.95f);
+        else
+            p.morph.setBuffer (morph.data());
+
+        // The fresh one catches up on the phase the reused one has run through.
+        for (int earlier = 0; earlier < call; ++earlier)
+            fresh.advance (n, 1, p);
+        std::vector<float> expected (n), actual (n);
+        fresh.process (expected.data(), n, 1, p);
+        reused.process (actual.data(), n, 1, p);
+        for (unsigned i = 0; i < n; ++i)
+            ASSERT_TRUE (sameBits (actual[i], expected[i])) << "call " << call << ", sample " << i;
+    }
 }

@@ -1,5 +1,8 @@
+#include "engine/dsp/PhaseWrap.h"
 #include "engine/dsp/VectorFunctions.h"
 #include "engine/dsp/VectorPrimitives.h"
+
+#include "SameBits.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,9 @@ struct UnaryCase
     std::function<void (const float*, float*, std::size_t)> vector;
     std::function<float (float)> scalar;
 };
+
+constexpr float inf = std::numeric_limits<float>::infinity();
+const float notANumber = std::numeric_limits<float>::quiet_NaN();
 
 std::vector<float> testInput (std::size_t n, float offset)
 {
@@ -159,4 +165,107 @@ TEST (VectorFunctions, NotesAndFrequencies)
     EXPECT_NEAR (data[0], 0.0f, 1e-4f);
     EXPECT_NEAR (data[1], 69.0f, 1e-4f);
     EXPECT_NEAR (data[2], 127.0f, 1e-4f);
+}
+
+// The vectorised forms work on bits and integer conversions; they must give exactly what the
+// plain expressions give on the values where those tricks could go wrong.
+TEST (VectorPrimitives, WrapPhaseAndMaxAbsMatchThePlainExpressionsOnEdgeValues)
+{
+    const std::vector<float> x { -0.0f, 0.0f, -3.0f, 3.0f, -0.25f, 0.75f, -2.5f, -0.9999999f, 1.0e-40f, -1.0e-40f, 8388607.5f,
+                                 -8388607.5f, 8388608.0f, -16777218.0f, 3.0e9f, -3.0e9f, 1.0e30f, inf, -inf, notANumber };
+    std::vector<float> out (x.size());
+    vec::wrapPhase (x.data(), out.data(), x.size());
+    for (std::size_t i = 0; i < x.size(); ++i)
+        EXPECT_TRUE (sameBits (out[i], x[i] - std::trunc (x[i]))) << x[i] << " gave " << out[i];
+
+    auto plainMaxAbs = [] (const std::vector<float>& v) {
+        float m = 0.0f;
+        for (float a : v)
+            m = std::max (m, std::fabs (a));
+        return m;
+    };
+    for (const auto& v : { std::vector<float> { -0.0f, notANumber, -7.0f, 2.0f }, std::vector<float> { notANumber, notANumber }, std::vector<float> { -inf, 1.0f },
+                           std::vector<float> { -1.0e-40f }, x })
+        EXPECT_TRUE (sameBits (vec::maxAbs (v.data(), v.size()), plainMaxAbs (v)));
+}
+
+TEST (VectorFunctions, ConstancyAndRangeChecksLookAtEveryElement)
+{
+    EXPECT_TRUE (isConstant (nullptr, 0));
+    EXPECT_TRUE (isConstantAt (nullptr, 0, 1.0f));
+    EXPECT_TRUE (isAtMost (nullptr, 0, 1.0f));
+
+    // Longer than the runs the checks look at in one go, with the odd one out at either end.
+    for (std::size_t n : { 5u, 32u, 33u, 100u })
+    {
+        for (std::size_t odd : { (std::size_t) 0, n / 2, n - 1 })
+        {
+            std::vector<float> v (n, -90.0f);
+            EXPECT_TRUE (isConstant (v.data(), n));
+            EXPECT_TRUE (isConstantAt (v.data(), n, -90.0f));
+            EXPECT_TRUE (isAtMost (v.data(), n, -90.0f));
+
+            v[odd] = -89.9f;
+            EXPECT_FALSE (isConstant (v.data(), n)) << n << " " << odd;
+            EXPECT_FALSE (isConstantAt (v.data(), n, -90.0f)) << n << " " << odd;
+            EXPECT_FALSE (isAtMost (v.data(), n, -90.0f)) << n << " " << odd;
+            EXPECT_TRUE (isAtMost (v.data(), n, -89.9f));
+
+            v[odd] = notANumber;
+            EXPECT_FALSE (isConstant (v.data(), n));
+            EXPECT_FALSE (isConstantAt (v.data(), n, -90.0f));
+            EXPECT_FALSE (isAtMost (v.data(), n, 0.0f));
+        }
+    }
+
+    const float zeros[] = { 0.0f, -0.0f, 0.0f };
+    EXPECT_TRUE (isConstantAt (zeros, 3, 0.0f));
+}
+
+// A constant block converts with one exp (or log); it must be the number every sample of a
+// varying block gets.
+TEST (VectorFunctions, ConstantBlocksConvertToTheNumbersOfVaryingOnes)
+{
+    for (float value : { 69.3f, -20.0f, 0.0f, 140.0f, 440.0f })
+    {
+        for (auto convert : { notesToFrequencies, frequenciesToNotes })
+        {
+            std::vector<float> constant (100, value), varying (100, value);
+            varying.back() = value + 1.0f;
+            convert (constant.data(), constant.size());
+            convert (varying.data(), varying.size());
+            for (std::size_t i = 0; i + 1 < constant.size(); ++i)
+                ASSERT_TRUE (sameBits (constant[i], varying[i])) << value;
+        }
+    }
+}
+
+TEST (PhaseWrap, BlockFunctionsGiveTheScalarResults)
+{
+    // Small phases take the vectorised path; a large or NaN one sends the whole block the plain way.
+    for (double scale : { 1.0, 1.0e9, 1.0e12 })
+    {
+        std::vector<double> phases;
+        for (int i = 0; i < 150; ++i)
+            phases.push_back (scale * std::sin (0.37 * i) * 3.0);
+        phases.push_back (-2.0);
+        phases.push_back (-0.0);
+        std::vector<float> out (phases.size());
+        toFloatPhases (phases.data(), out.data(), phases.size());
+        for (std::size_t i = 0; i < phases.size(); ++i)
+            ASSERT_TRUE (sameBits (out[i], toFloatPhase (wrapPhase (phases[i])))) << phases[i];
+    }
+    const double withNaN[] = { 0.25, std::nan (""), -0.5 };
+    float out3[3];
+    toFloatPhases (withNaN, out3, 3);
+    EXPECT_TRUE (sameBits (out3[0], 0.25f) && std::isnan (out3[1]) && sameBits (out3[2], -0.5f));
+
+    for (const auto& [start, increment] : { std::pair { 0.0, 440.0 / 48000.0 }, std::pair { -0.3, 1.0e-3 }, std::pair { 0.99, -0.75 },
+                                            std::pair { 0.5, 1.0e8 }, std::pair { 0.1, std::nan ("") } })
+    {
+        std::vector<float> ramp (700);
+        rampPhases (start, increment, ramp.data(), ramp.size());
+        for (std::size_t i = 0; i < ramp.size(); ++i)
+            ASSERT_TRUE (sameBits (ramp[i], toFloatPhase (wrapPhase (start + (double) i * increment)))) << start << " + " << i << " x " << increment;
+    }
 }

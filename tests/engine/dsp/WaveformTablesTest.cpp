@@ -1,9 +1,12 @@
 #include "engine/dsp/WaveformTables.h"
 
+#include "SameBits.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 TEST (WaveformTables, RowFollowsTheHarmonicsBelowTheBandLimit)
 {
@@ -68,4 +71,54 @@ TEST (WaveformTables, RowsFollowTheHarmonicSumsScaledToOne)
         ASSERT_EQ (tables.triangle()[1024 + i], tables.triangle()[2048 + i]);
     EXPECT_GT (tables.saw()[50 * 1024 + 10], 0.9f);
     EXPECT_LT (tables.saw()[50 * 1024 + 1014], -0.9f);
+}
+
+// The block forms the oscillators use give read() and rowFor() exactly, also at the edges:
+// phases outside -1..1, a NaN, the last row and the end of the table.
+TEST (WaveformTables, BlockReadsAndRowsMatchTheSingleOnes)
+{
+    const auto& tables = WaveformTables::instance();
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+
+    std::vector<float> frequencies { 20.0f, 30.0f, 31.0f, 440.0f, 441.5f, 11025.0f, 30000.0f, 0.0f, -5.0f, nan, inf, 1.0e-30f };
+    for (int i = 0; i < 100; ++i)
+        frequencies.push_back (25.0f * std::pow (1.07f, (float) i));
+    std::vector<int32_t> rows (frequencies.size());
+    WaveformTables::rowsFor (frequencies.data(), rows.data(), (unsigned) rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        ASSERT_EQ (rows[i], WaveformTables::rowFor (frequencies[i])) << frequencies[i];
+
+    std::vector<float> phases { 0.0f, -0.0f, 0.5f, 0.9999999f, -0.25f, -0.9999f, -1.0f, 1.0f, 1.5f, 1.99f, 2.5f, -1.5f, -0.0009765625f,
+                                1.0e6f, -1.0e6f, 3.0e9f, nan, inf, -inf };
+    for (int i = 0; i < 200; ++i)
+        phases.push_back (std::sin (0.91f * (float) i) * 1.2f);
+    // read() as a plain floor and interpolation.
+    auto plainRead = [] (const float* table, int row, float phase) {
+        const float position = phase * 1024.0f + 1.0f;
+        if (! (position > -1024.0f && position < 2048.0f))
+            return position < 0.0f ? table[0] : table[WaveformTables::tableSize];
+        const float whole = std::floor (position);
+        const float fraction = position - whole;
+        const long index = (long) row * 1024 + (long) whole;
+        if (index < 0)
+            return table[0];
+        if (index >= WaveformTables::tableSize)
+            return table[WaveformTables::tableSize];
+        return (float) ((double) table[index] * (double) (1.0f - fraction) + (double) (fraction * table[index + 1]));
+    };
+
+    for (int row : { 0, 1, 50, 733, 734 })
+    {
+        const std::vector<int32_t> sameRow (phases.size(), row);
+        for (const float* table : { tables.saw(), tables.triangle() })
+        {
+            std::vector<float> out (phases.size());
+            WaveformTables::readBlock (table, sameRow.data(), phases.data(), out.data(), (unsigned) out.size());
+            for (std::size_t i = 0; i < phases.size(); ++i)
+            {
+                ASSERT_TRUE (sameBits (WaveformTables::read (table, row, phases[i]), plainRead (table, row, phases[i]))) << "row " << row << ", phase " << phases[i];
+                ASSERT_TRUE (sameBits (out[i], plainRead (table, row, phases[i]))) << "row " << row << ", phase " << phases[i];
+            }
+        }
+    }
 }

@@ -10,7 +10,7 @@ namespace
 {
 struct TextCase
 {
-    ParameterSpec spec;
+    ParameterSpec source;
     float value;
     const char* expected;
 };
@@ -24,7 +24,7 @@ class ParameterText : public ::testing::TestWithParam<TextCase>
 TEST_P (ParameterText, ShowsTheUnitRightAfterTheNumber)
 {
     const auto& c = GetParam();
-    Parameter p (0, "P", c.spec, c.spec.minimum, 0);
+    Parameter p (0, "P", c.source, c.source.minimum, 0);
     EXPECT_EQ (p.getText (c.value), c.expected);
 }
 
@@ -91,8 +91,8 @@ TEST (ParameterTextLists, OutOfRangeIndicesAreClampedToTheList)
 
 TEST (SyncRateText, ShowsBarsAndFractions)
 {
-    SyncRateSpec spec ({ { 1, 64 }, { 1, 2 }, { 1, 1 }, { 4, 1 }, { 0, 1 } }, false, {});
-    SyncRateParameter p (0, "Rate", spec, { 1, 2 }, 0);
+    SyncRateSpec source ({ { 1, 64 }, { 1, 2 }, { 1, 1 }, { 4, 1 }, { 0, 1 } }, false, {});
+    SyncRateParameter p (0, "Rate", source, { 1, 2 }, 0);
     EXPECT_EQ (p.defaultValue, 1.0f);
     EXPECT_EQ (p.getText (0.0f), "1/64");
     EXPECT_EQ (p.getText (1.0f), "1/2");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace P = ParameterIndex;
@@ -131,6 +132,75 @@ TEST (NimboVoice, SettingsThatMustNotMatterChangeNothing)
     }
 }
 
+// A waveform at its gain's minimum (-90 dB), FM at amount 0 and the noise at -90 dB are not
+// computed while they stay there; their phases (and the noise) move on, so that once they come
+// in the voice plays exactly what it plays had they been heard all along.
+TEST (NimboVoice, SourcesThatAreNotHeardComeInAsIfTheyHadPlayedAllAlong)
+{
+    const struct
+    {
+        const char* what;
+        int32_t index;
+        float off, on;
+    } cases[] = { { "oscillator 2", P::Osc2Gain, -90.0f, -6.0f },
+                  { "triangle", P::Osc1TriangleGain, -90.0f, -3.0f },
+                  { "noise", P::Osc1NoiseGain, -90.0f, -20.0f },
+                  { "FM", P::FmAmount, 0.0f, 40.0f } };
+
+    for (const auto& c : cases)
+    {
+        KernelRig always, later;
+        for (auto* rig : { &always, &later })
+        {
+            // No filter: nothing else remembers the time before the source came in.
+            rig->set (P::FilterState, 0.0f);
+            rig->set (P::AmpAttack, 0.0f);
+            rig->set (P::AmpSustain, 1.0f);
+            rig->set (P::UnisonVoiceCount, 3.0f);
+            rig->set (P::Osc2Waveform, 0.4f);
+            rig->set (P::Osc2Gain, -6.0f);
+            rig->set (P::FmDestination, 0.0f);
+            rig->set (P::FmAmount, 20.0f);
+        }
+        always.set (c.index, c.on);
+        later.set (c.index, c.off);
+        always.noteOn (57);
+        later.noteOn (57);
+        always.render (3001, 256);
+        later.render (3001, 256);
+
+        later.set (c.index, c.on);
+        const auto expected = always.render (2000, 256);
+        const auto actual = later.render (2000, 256);
+        EXPECT_EQ (actual, expected) << c.what;
+        EXPECT_GT (*std::max_element (actual.begin(), actual.end()), 0.05f) << c.what;
+    }
+}
+
+TEST (NimboVoice, EveryOscillatorAtItsMinimumIsSilence)
+{
+    KernelRig rig;
+    rig.set (P::Osc1SquareGain, -90.0f); // the others are at -90 dB already
+    rig.noteOn (60);
+    for (float x : rig.render (20000))
+        ASSERT_EQ (x, 0.0f);
+}
+
+// The vibrato is computed only while a voice takes it, but runs on in time: when the mod wheel
+// brings it in, it is where it would have been.
+TEST (NimboVoice, TheVibratoComesInInStep)
+{
+    KernelRig rig;
+    rig.noteOn (60);
+    rig.render (10000, 500);
+    rig.midi (0xB0, 1, 127); // mod wheel: full vibrato
+    rig.render (500, 500);
+    const double samplesBefore = 1.0 + 10000.0; // the rig renders one sample when it is made
+    const double expected = std::cos (6.283185307179586 * 8.0 * samplesBefore / 48000.0); // "VibratoSpeed" 8 Hz
+    EXPECT_NEAR (rig.kernel.synth->vibratoBuffer[0], expected, 1e-4);
+    EXPECT_NE (rig.kernel.synth->vibratoBuffer[499], rig.kernel.synth->vibratoBuffer[0]);
+}
+
 TEST (NimboVoice, ANoteAfterTheVoiceFellSilentStartsFromResetPhasesWhereverTheBlockBegins)
 {
     // Two identical notes, the second after the first has died away, inside one host block and
@@ -175,8 +245,8 @@ TEST (NimboVoice, SilenceAfterAReleaseHoldsNoSubnormalsAndTheVoiceRests)
     auto& filter = rig.voice().filterStage;
     for (int stage = 0; stage < 2; ++stage)
     {
-        EXPECT_TRUE (normalOrZero (filter.mainFilter.stateFor (0, stage).z1));
-        EXPECT_TRUE (normalOrZero (filter.mainFilter.stateFor (0, stage).z2));
+        EXPECT_TRUE (normalOrZero (filter.mainFilter.stateFor (0, stage).ic1));
+        EXPECT_TRUE (normalOrZero (filter.mainFilter.stateFor (0, stage).ic2));
     }
     EXPECT_TRUE (normalOrZero (filter.smoothingFilter.stateFor (0, 0).z1));
     EXPECT_TRUE (normalOrZero (filter.smoothingFilter.stateFor (0, 0).z2));
@@ -262,4 +332,58 @@ TEST (NimboVoice, OutputStaysFiniteForEveryParameterAtItsMinimumMaximumAndDefaul
         play (rig);
         expectFinite (rig.render (8000, 512), maximum ? "everything at its maximum" : "everything at its minimum");
     }
+}
+
+TEST (NimboVoice, FastCutoffSweepsIntoTheTopOfTheRangeDoNotRingNearNyquist)
+{
+    // Short notes whose filter envelope throws a resonant low-pass from 200 Hz to the top of its
+    // range and back: the coefficients must follow closely enough that the filter does not ring.
+    KernelRig rig (48000.0, 1);
+    plainTriangle (rig); // almost nothing of its own above 18 kHz
+    rig.set (P::FilterState, 1.0f);
+    rig.set (P::AmpRelease, 30.0f);
+    rig.set (P::FilterCutoff, 200.0f);
+    rig.set (P::FilterResonance, 6.0f);
+    rig.set (P::EnvelopeDestination1, destination (1, "FilterCutoff"));
+    rig.set (P::EnvelopeAmount1, 100.0f);
+    rig.set (P::EnvelopeAttack, 1.0f);
+    rig.set (P::EnvelopeDecay, 60.0f);
+    rig.set (P::EnvelopeSustain, 0.0f);
+
+    std::vector<float> out;
+    for (int note = 0; note < 12; ++note)
+    {
+        rig.noteOn (36 + (note % 3) * 7);
+        const auto on = rig.render (4800, 256);
+        rig.noteOff (36 + (note % 3) * 7);
+        const auto off = rig.render (2400, 256);
+        out.insert (out.end(), on.begin(), on.end());
+        out.insert (out.end(), off.begin(), off.end());
+    }
+
+    // What is left above 18 kHz after two high-pass sections.
+    BiquadCoefficients highPass;
+    highPass.sampleRate = 48000.0f;
+    highPass.compute (18000.0f, -3.0f, 0.0f, BiquadCoefficients::highPass);
+    auto high = out;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        double z1 = 0.0, z2 = 0.0;
+        for (auto& x : high)
+        {
+            const double y = highPass.b0 * x + z1;
+            z1 = highPass.b1 * x - highPass.a1 * y + z2;
+            z2 = highPass.b2 * x - highPass.a2 * y;
+            x = (float) y;
+        }
+    }
+
+    float peak = 0.0f, highPeak = 0.0f;
+    for (std::size_t i = 0; i < out.size(); ++i)
+    {
+        peak = std::max (peak, std::fabs (out[i]));
+        highPeak = std::max (highPeak, std::fabs (high[i]));
+    }
+    ASSERT_GT (peak, 0.05f);
+    EXPECT_LT (highPeak, 0.05f * peak);
 }

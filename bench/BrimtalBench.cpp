@@ -1,0 +1,206 @@
+// How many times faster than real time the engine renders at 48 kHz, driven as the plug-in
+// processor drives it: transport and output pointers per block, the block's MIDI handed over
+// first, then one process() call. The counter `realTimeFactor` is seconds of audio rendered per
+// second of CPU time. Cases:
+//   Default - the default patch holding one note;
+//   Heavy   - the most expensive patch the parameters allow (below), with a fast arpeggiator,
+//             moving controllers and parameters automated every block;
+//   Silent  - the default patch after its note was released and its release has ended.
+// Run on one core for stable figures: taskset -c 0 build/bench/brimtal-bench
+
+#include "engine/kernel/NimboDSPKernel.h"
+#include "engine/parameters/LinearSmoother.h"
+#include "engine/parameters/NimboParameterList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace P = ParameterIndex;
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+
+class BenchHost
+{
+public:
+    BenchHost()
+        : left (kMaxBlockSize), right (kMaxBlockSize)
+    {
+        kernel.sampleRate = sampleRate;
+        kernel.nyquist = (float) (sampleRate * 0.5);
+        kernel.inverseNyquist = 1.0f / kernel.nyquist;
+        kernel.numOutputChannels = 2;
+        kernel.rampSamples = rampSamplesForSampleRate (sampleRate);
+        kernel.prepare();
+        channels[0] = left.data();
+        channels[1] = right.data();
+    }
+
+    // A parameter change as the host's automation delivers it: with the default ramp.
+    void set (int32_t index, float value) { kernel.setParameter (index, value, kernel.rampSamples); }
+
+    void midi (uint8_t status, uint8_t data1, uint8_t data2)
+    {
+        const uint8_t bytes[] = { status, data1, data2 };
+        kernel.handleMidiEvent (bytes, (status & 0xF0) == 0xD0 ? 2 : 3, 0, 0);
+    }
+
+    void render (std::size_t n)
+    {
+        kernel.transport.ppqPosition = position;
+        kernel.transport.timeInSamples = (double) samples;
+        kernel.outputChannels = channels;
+        kernel.process (n, 0, 0);
+        samples += n;
+        if (kernel.transport.isPlaying)
+            position += (double) n * kernel.transport.tempo / (60.0 * sampleRate);
+    }
+
+    void renderSeconds (double seconds, std::size_t block)
+    {
+        for (auto remaining = (std::size_t) (seconds * sampleRate); remaining > 0;)
+        {
+            const std::size_t n = std::min (block, remaining);
+            render (n);
+            remaining -= n;
+        }
+    }
+
+    NimboDSPKernel kernel;
+    std::vector<float> left, right;
+    float* channels[2] {};
+    double position = 0.0;
+    uint64_t samples = 0;
+};
+
+// Every source of cost switched on: seven unison copies on both oscillators, all waveforms of
+// oscillator 1 and oscillator 2 audible, FM into both, the double filter with drive, both
+// envelopes and the LFO (synced to a playing host) routed with non-zero amounts, every
+// controller slot routed, and the arpeggiator stepping at its fastest free rate.
+void setUpHeavyPatch (BenchHost& host)
+{
+    auto& t = host.kernel.transport;
+    t.isPlaying = true;
+    t.tempo = 120.0;
+
+    const std::vector<std::pair<int32_t, float>> settings {
+        { P::UnisonVoiceCount, 7.0f }, { P::UnisonTarget, 0.0f }, { P::UnisonDetune, 40.0f },
+        { P::Osc1TriangleGain, -6.0f }, { P::Osc1SawtoothGain, -6.0f }, { P::Osc1SquareGain, -6.0f }, { P::Osc1NoiseGain, -20.0f },
+        { P::Osc2Gain, -6.0f }, { P::Osc2Waveform, 0.5f },
+        { P::FmDestination, 0.0f }, { P::FmAmount, 30.0f }, { P::FmWaveform, 0.3f },
+        { P::FilterState, 1.0f }, { P::DoubleFilter, 1.0f }, { P::PreFilterDrive, 12.0f }, { P::FilterResonance, 6.0f },
+        { P::FilterKeyboard, 50.0f }, { P::VibratoAmount, 20.0f }, { P::Glide, 20.0f }, { P::Retrigger, 1.0f },
+        { P::EnvelopeDestination1, 20.0f /* FilterCutoff */ }, { P::EnvelopeAmount1, 50.0f },
+        { P::EnvelopeDestination2, 12.0f /* Osc2Waveform */ }, { P::EnvelopeAmount2, 30.0f },
+        { P::LfoSyncMode, 1.0f }, { P::LfoSyncRate, 20.0f /* 1/64 */ }, { P::LfoWaveform, 0.0f }, { P::LfoSyncOffset, 10.0f },
+        { P::LfoDestination1, 9.0f /* Osc1PulseWidth */ }, { P::LfoAmount1, 40.0f },
+        { P::LfoDestination2, 2.0f /* Pitch */ }, { P::LfoAmount2, 10.0f },
+        { P::ModWheelDestination1, 3.0f /* VibratoAmount */ }, { P::ModWheelAmount1, 100.0f },
+        { P::ModWheelDestination2, 17.0f /* FmAmount */ }, { P::ModWheelAmount2, 50.0f },
+        { P::PressureDestination1, 13.0f /* Osc2Gain */ }, { P::PressureAmount1, 40.0f },
+        { P::PressureDestination2, 21.0f /* FilterResonance */ }, { P::PressureAmount2, 30.0f },
+        { P::SlideDestination1, 19.0f /* PreFilterDrive */ }, { P::SlideAmount1, 40.0f },
+        { P::SlideDestination2, 16.0f /* FmWaveform */ }, { P::SlideAmount2, 30.0f },
+        { P::ArpeggiatorState, 1.0f }, { P::ArpeggiatorSyncMode, 0.0f }, { P::ArpeggiatorFreeRate, 20.0f },
+        { P::ArpeggiatorPlayMode, 2.0f }, { P::ArpeggiatorOctaveRange, 2.0f }, { P::ArpeggiatorGate, 80.0f },
+    };
+    for (const auto& [index, value] : settings)
+        host.kernel.setParameter (index, value, 0);
+}
+
+// One block of a performance on the heavy patch: the controllers move and the automation
+// writes several continuous parameters.
+void performHeavyBlock (BenchHost& host, uint64_t block)
+{
+    const auto wave = [block] (double period, double phase) {
+        return 0.5 + 0.5 * std::sin (6.283185307179586 * ((double) block / period + phase));
+    };
+    const auto seven = [] (double x) { return (uint8_t) std::lround (x * 127.0); };
+
+    host.midi (0xB0, 1, seven (wave (97.0, 0.0)));   // mod wheel
+    host.midi (0xD0, seven (wave (61.0, 0.3)), 0);   // channel pressure
+    host.midi (0xB0, 74, seven (wave (43.0, 0.6)));  // slide
+
+    host.set (P::FilterCutoff, (float) (300.0 + 6000.0 * wave (53.0, 0.1)));
+    host.set (P::FilterResonance, (float) (12.0 * wave (71.0, 0.2) - 3.0));
+    host.set (P::Osc1PulseWidth, (float) (0.2 + 0.6 * wave (37.0, 0.4)));
+    host.set (P::Osc2Waveform, (float) wave (89.0, 0.5));
+    host.set (P::FmAmount, (float) (60.0 * wave (29.0, 0.7)));
+    host.set (P::UnisonDetune, (float) (20.0 + 40.0 * wave (47.0, 0.8)));
+    host.set (P::PreFilterDrive, (float) (18.0 * wave (59.0, 0.9)));
+    host.set (P::Volume, (float) (-12.0 + 6.0 * wave (83.0, 0.0)));
+}
+
+void holdChord (BenchHost& host, bool chord)
+{
+    host.midi (0x90, 48, 100);
+    if (chord)
+    {
+        host.midi (0x90, 55, 90);
+        host.midi (0x90, 63, 110);
+    }
+}
+
+void reportRealTime (benchmark::State& state, std::size_t block)
+{
+    const double audioSeconds = (double) state.iterations() * (double) block / sampleRate;
+    state.counters["realTimeFactor"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
+}
+
+void Default (benchmark::State& state)
+{
+    const auto block = (std::size_t) state.range (0);
+    BenchHost host;
+    holdChord (host, false);
+    host.renderSeconds (0.5, block); // past the attack and decay
+
+    for (auto _ : state)
+        host.render (block);
+    reportRealTime (state, block);
+}
+
+void Heavy (benchmark::State& state)
+{
+    const auto block = (std::size_t) state.range (0);
+    BenchHost host;
+    setUpHeavyPatch (host);
+    holdChord (host, true);
+    uint64_t count = 0;
+    for (; count < (uint64_t) (0.5 * sampleRate) / block; ++count)
+    {
+        performHeavyBlock (host, count);
+        host.render (block);
+    }
+
+    for (auto _ : state)
+    {
+        performHeavyBlock (host, count++);
+        host.render (block);
+    }
+    reportRealTime (state, block);
+}
+
+void Silent (benchmark::State& state)
+{
+    const auto block = (std::size_t) state.range (0);
+    BenchHost host;
+    holdChord (host, false);
+    host.renderSeconds (0.5, block);
+    host.midi (0x80, 48, 0);
+    host.renderSeconds (1.0, block); // the 500 ms release has ended: the voice is at rest
+
+    for (auto _ : state)
+        host.render (block);
+    reportRealTime (state, block);
+}
+} // namespace
+
+BENCHMARK (Default)->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
+BENCHMARK (Heavy)->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
+BENCHMARK (Silent)->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,256 @@
+// The render tool: its scenario reader and host clock, and the tool itself run as a user runs it,
+// in-process and through the built VST3 bundle, on the shipped example.
+
+#include "HostTimeline.h"
+#include "Scenario.h"
+
+#include "juce/TemporaryHome.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+struct ToolRun
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+ToolRun runTool (juce::StringArray arguments)
+{
+    arguments.insert (0, BRIMTAL_RENDER_TOOL);
+    juce::ChildProcess process;
+    ToolRun run;
+    if (! process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return run;
+    run.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    run.exitCode = (int) process.getExitCode();
+    return run;
+}
+
+std::unique_ptr<juce::AudioBuffer<float>> readWav (const juce::File& file, double& sampleRate)
+{
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (file.createInputStream().release(), true));
+    if (reader == nullptr)
+        return nullptr;
+    sampleRate = reader->sampleRate;
+    auto buffer = std::make_unique<juce::AudioBuffer<float>> ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (buffer.get(), 0, (int) reader->lengthInSamples, 0, true, true);
+    return buffer;
+}
+
+juce::File example (const char* name)
+{
+    return juce::File (BRIMTAL_EXAMPLES).getChildFile (name);
+}
+
+Performance parse (const char* text)
+{
+    Performance performance;
+    juce::String error;
+    EXPECT_TRUE (parseScenario (text, std::nullopt, performance, error)) << error;
+    return performance;
+}
+} // namespace
+
+TEST (Scenario, ReadsNotesControllersAndTimesAtTheTempo)
+{
+    const auto p = parse ("tempo 90   # a comment\n"
+                          "0 on C4\n"
+                          "1 note Eb3 0.5 64 ch 2\n"
+                          "1.5 bend -1\n"
+                          "1.5 off C4\n"
+                          "2 cc 64 127\n"
+                          "2 pressure 80 ch 16\n"
+                          "end 6\n");
+    EXPECT_DOUBLE_EQ (p.tempo, 90.0);
+    EXPECT_DOUBLE_EQ (p.endSeconds, 4.0);
+    ASSERT_EQ (p.events.size(), 7u);
+
+    const auto& on = p.events[0].message;
+    EXPECT_TRUE (on.isNoteOn() && on.getNoteNumber() == 60 && on.getVelocity() == 100 && on.getChannel() == 1);
+    EXPECT_TRUE (p.events[1].message.isNoteOn() && p.events[1].message.getNoteNumber() == 51 && p.events[1].message.getChannel() == 2);
+    EXPECT_DOUBLE_EQ (p.events[1].seconds, 1.0 / 1.5);
+    // The note-off of "note" and the later "off" both come before the bend at 1.5 beats.
+    EXPECT_TRUE (p.events[2].message.isNoteOff() && p.events[2].message.getNoteNumber() == 51);
+    EXPECT_TRUE (p.events[3].message.isNoteOff() && p.events[3].message.getNoteNumber() == 60);
+    EXPECT_TRUE (p.events[4].message.isPitchWheel() && p.events[4].message.getPitchWheelValue() == 0);
+    EXPECT_TRUE (p.events[5].message.isController() && p.events[5].message.getControllerValue() == 127);
+    EXPECT_TRUE (p.events[6].message.isChannelPressure() && p.events[6].message.getChannel() == 16);
+}
+
+TEST (Scenario, NoteNamesSecondsAndRetriggerOrder)
+{
+    EXPECT_EQ (parseNoteName ("C4"), 60);
+    EXPECT_EQ (parseNoteName ("c-1"), 0);
+    EXPECT_EQ (parseNoteName ("F#2"), 42);
+    EXPECT_EQ (parseNoteName ("Bb3"), 58);
+    EXPECT_EQ (parseNoteName ("G9"), 127);
+    EXPECT_EQ (parseNoteName ("72"), 72);
+    for (const char* bad : { "H2", "G#9", "Cb-1", "128", "C", "4C", "" })
+        EXPECT_EQ (parseNoteName (bad), -1) << bad;
+
+    // A key released and struck again at the same time is struck again, in either order.
+    const auto p = parse ("time seconds\n0 on A3\n2.5 on A3 90\n2.5 off A3\n");
+    ASSERT_EQ (p.events.size(), 3u);
+    EXPECT_DOUBLE_EQ (p.events[1].seconds, 2.5);
+    EXPECT_TRUE (p.events[1].message.isNoteOff());
+    EXPECT_TRUE (p.events[2].message.isNoteOn());
+}
+
+TEST (Scenario, RefusesWhatItCannotPlayWithTheLine)
+{
+    const char* cases[][2] = {
+        { "0 on C4\n1 on C4 0\n", "line 2" },     // velocity 0 is no note-on
+        { "0 bend 1.5\n", "line 1" },             // outside -1..1
+        { "\n\n0 cc 128 1\n", "line 3" },         // controller number
+        { "0 on C4 ch 17\n", "line 1" },          // channel
+        { "-1 on C4\n", "line 1" },               // negative time
+        { "0 strum C4\n", "line 1" },             // unknown event
+        { "0 note C4 0\n", "line 1" },            // zero length
+        { "time bars\n", "line 1" },              // unknown unit
+        { "tempo 0\n", "line 1" },                // tempo
+        { "hello\n", "line 1" },
+    };
+    for (const auto& [text, where] : cases)
+    {
+        Performance p;
+        juce::String error;
+        EXPECT_FALSE (parseScenario (text, std::nullopt, p, error)) << text;
+        EXPECT_TRUE (error.startsWith (where)) << text << " -> " << error;
+    }
+}
+
+TEST (HostTimeline, PositionsFollowTheTempoAndTheCycleJumpsBackAtItsEnd)
+{
+    HostClock clock;
+    clock.sampleRate = 48000.0;
+    clock.blockSize = 1000;
+    clock.tempo = 120.0; // 24000 samples per quarter note
+    clock.startPosition = 1.0;
+    clock.loopStart = 1.0;
+    clock.loopEnd = 2.0;
+    const auto blocks = planHostBlocks (clock, 60000);
+
+    // Pre-roll: stopped, at the start position, before sample 0, in whole blocks.
+    const auto preRoll = preRollSamples (clock);
+    EXPECT_GE (preRoll, 4800);
+    EXPECT_EQ (preRoll % clock.blockSize, 0);
+    EXPECT_EQ (blocks.front().start, -preRoll);
+    EXPECT_FALSE (blocks.front().transport.isPlaying);
+
+    int64_t expected = 0;
+    std::vector<int> lengths;
+    for (const auto& b : blocks)
+    {
+        if (b.start < 0)
+            continue;
+        EXPECT_EQ (b.start, expected);
+        expected += b.length;
+        lengths.push_back (b.length);
+        EXPECT_TRUE (b.transport.isPlaying);
+        EXPECT_TRUE (b.looping);
+        EXPECT_DOUBLE_EQ (b.transport.loopEndPpq, 2.0);
+        // The cycle repeats every 24000 samples from position 1.
+        EXPECT_NEAR (b.transport.ppqPosition, 1.0 + (double) (b.start % 24000) / 24000.0, 1.0e-9) << b.start;
+    }
+    EXPECT_EQ (expected, 60000);
+    // Blocks stop at the cycle's end: 24 full blocks, then again 24, then the rest.
+    EXPECT_EQ (std::count (lengths.begin(), lengths.end(), 1000), 60);
+
+    clock.playing = false;
+    for (const auto& b : planHostBlocks (clock, 5000))
+    {
+        EXPECT_FALSE (b.transport.isPlaying);
+        EXPECT_DOUBLE_EQ (b.transport.ppqPosition, 1.0);
+    }
+}
+
+// The README's first command, and a tempo-locked arpeggiator over a host cycle in odd-sized blocks:
+// each rendered in-process and through the VST3 bundle. Both run the same engine with the same
+// parameter values, transport and MIDI, so the two files match.
+TEST (RenderTool, ExampleRendersAliveAndAlikeInProcessAndThroughTheVst3)
+{
+    TemporaryHome home;
+    const auto folder = home.folder.getChildFile ("renders");
+    const juce::StringArray extras[] = {
+        {},
+        { "--set", "ArpeggiatorSyncMode=2", "--set", "ArpeggiatorSyncRate=1/16", "--loop", "2:6", "--start", "1.5",
+          "--block-size", "100", "--tempo", "132" },
+    };
+
+    for (const auto& extra : extras)
+    {
+        SCOPED_TRACE (extra.joinIntoString (" ").toStdString());
+        std::unique_ptr<juce::AudioBuffer<float>> renders[2];
+        double rates[2] = {};
+
+        for (int vst3 = 0; vst3 < 2; ++vst3)
+        {
+            const auto file = folder.getChildFile (vst3 ? "vst3.wav" : "in-process.wav");
+            juce::StringArray arguments { "--preset", "Electricity", "--set", "ArpeggiatorState=1",
+                                          example ("electricity-arp.txt").getFullPathName(), "-o", file.getFullPathName() };
+            arguments.addArray (extra);
+            if (vst3)
+                arguments.addArray ({ "--vst3", BRIMTAL_VST3_BUNDLE });
+
+            const auto run = runTool (arguments);
+            ASSERT_EQ (run.exitCode, 0) << run.output;
+            EXPECT_TRUE (run.output.contains ("ELECTRICITY")) << run.output;
+            renders[vst3] = readWav (file, rates[vst3]);
+            ASSERT_NE (renders[vst3], nullptr) << file.getFullPathName();
+        }
+
+        const auto& a = *renders[0];
+        const auto& b = *renders[1];
+        EXPECT_EQ (rates[0], 48000.0);
+        EXPECT_EQ (a.getNumChannels(), 2);
+        ASSERT_EQ (a.getNumChannels(), b.getNumChannels());
+        ASSERT_EQ (a.getNumSamples(), b.getNumSamples());
+        EXPECT_GE (a.getNumSamples(), (int) (8.0 * 48000.0));
+
+        float difference = 0.0f;
+        for (int c = 0; c < a.getNumChannels(); ++c)
+        {
+            const float* x = a.getReadPointer (c);
+            const float* y = b.getReadPointer (c);
+            bool finite = true;
+            for (int i = 0; i < a.getNumSamples(); ++i)
+            {
+                finite = finite && std::isfinite (x[i]) && std::isfinite (y[i]);
+                difference = std::max (difference, std::abs (x[i] - y[i]));
+            }
+            EXPECT_TRUE (finite);
+            EXPECT_LT (a.getMagnitude (c, 0, a.getNumSamples()), 1.0f);
+            // Sounding through the held chords, not only at a few onsets.
+            EXPECT_GT (a.getRMSLevel (c, 0, 8 * 48000), 0.03f);
+        }
+        EXPECT_LT (difference, 1.0e-4f);
+    }
+}
+
+TEST (RenderTool, RefusesUnknownParametersAndPresetsAndWritesNothing)
+{
+    TemporaryHome home;
+    const auto file = home.folder.getChildFile ("never.wav");
+    const juce::StringArray cases[] = {
+        { "--set", "NoSuchParameter=1" },
+        { "--set", "FilterCutoff=loud" },
+        { "--preset", "No Such Preset" },
+    };
+    for (const auto& arguments : cases)
+    {
+        auto all = arguments;
+        all.addArray ({ example ("electricity-arp.txt").getFullPathName(), "-o", file.getFullPathName() });
+        const auto run = runTool (all);
+        EXPECT_EQ (run.exitCode, 2) << run.output;
+        EXPECT_TRUE (run.output.contains ("brimtal-render: ")) << run.output;
+        EXPECT_FALSE (file.exists());
+    }
+}

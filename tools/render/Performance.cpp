@@ -1,0 +1,91 @@
+#include "Performance.h"
+
+#include "Scenario.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr juce::int64 maximumInputBytes = 16 << 20;
+
+bool readMidiFile (const juce::MemoryBlock& data, std::optional<double> tempo, Performance& result, juce::String& error)
+{
+    juce::MemoryInputStream stream (data, false);
+    juce::MidiFile file;
+    if (! file.readFrom (stream, true))
+    {
+        error = "not a readable standard MIDI file";
+        return false;
+    }
+
+    // The host clock runs at the file's first tempo; the file's own tempo changes still place its
+    // events, unless a tempo is given, which then places every tick.
+    juce::MidiMessageSequence tempoEvents;
+    file.findAllTempoEvents (tempoEvents);
+    double fileTempo = 120.0;
+    if (tempoEvents.getNumEvents() > 0)
+        if (const double quarter = tempoEvents.getEventPointer (0)->message.getTempoSecondsPerQuarterNote(); quarter > 0.0)
+            fileTempo = 60.0 / quarter;
+
+    result = {};
+    result.tempo = tempo.value_or (fileTempo);
+
+    const int ticksPerQuarter = file.getTimeFormat();
+    const bool placeAtGivenTempo = tempo.has_value() && ticksPerQuarter > 0;
+    if (! placeAtGivenTempo)
+        file.convertTimestampTicksToSeconds();
+    const double secondsPerTick = placeAtGivenTempo ? 60.0 / (*tempo * ticksPerQuarter) : 1.0;
+
+    for (int t = 0; t < file.getNumTracks(); ++t)
+    {
+        for (const auto* holder : *file.getTrack (t))
+        {
+            const auto& message = holder->message;
+            const double seconds = std::max (0.0, message.getTimeStamp() * secondsPerTick);
+            result.endSeconds = std::max (result.endSeconds, seconds);
+            if (message.getRawDataSize() > 0 && message.getRawData()[0] >= 0x80 && message.getRawData()[0] < 0xF0)
+                result.events.push_back ({ seconds, message });
+        }
+    }
+    result.sortEvents();
+    return true;
+}
+} // namespace
+
+void Performance::sortEvents()
+{
+    std::stable_sort (events.begin(), events.end(), [] (const Event& a, const Event& b) {
+        if (a.seconds != b.seconds)
+            return a.seconds < b.seconds;
+        return a.message.isNoteOff() && ! b.message.isNoteOff();
+    });
+}
+
+bool readPerformance (const juce::File& file, std::optional<double> tempo, Performance& result, juce::String& error)
+{
+    if (! file.existsAsFile())
+    {
+        error = file.getFullPathName() + " does not exist";
+        return false;
+    }
+    if (file.getSize() > maximumInputBytes)
+    {
+        error = file.getFullPathName() + " is too large for a MIDI file or a scenario";
+        return false;
+    }
+
+    juce::MemoryBlock data;
+    if (! file.loadFileAsData (data))
+    {
+        error = file.getFullPathName() + " cannot be read";
+        return false;
+    }
+
+    juce::String problem;
+    const bool isMidiFile = data.getSize() >= 4 && std::memcmp (data.getData(), "MThd", 4) == 0;
+    const bool read = isMidiFile ? readMidiFile (data, tempo, result, problem)
+                                 : parseScenario (data.toString(), tempo, result, problem);
+    if (! read)
+        error = file.getFullPathName() + ": " + problem;
+    return read;
+}
