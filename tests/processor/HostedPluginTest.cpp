@@ -2,29 +2,18 @@
 // MIDI in, sound out at every block size and sample rate a host may use.
 
 #include "HostedTestSupport.h"
-#include "engine/parameters/NimboParameterList.h"
 #include "juce/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-// Host parameter value for an engine parameter's plain value: the engine's own curve, in the
-// steps of 0.001 the plug-in's curved host parameters use.
-bool isCurved (const Parameter& p) { return p.toPlain != nullptr && p.toNormalised != nullptr && p.unit != unitInteger && p.unit != unitOnOff; }
-
-float normalisedFor (const Parameter& p, float plain)
-{
-    const float n = p.toNormalisedValue (plain);
-    return isCurved (p) ? std::round (n * 1000.0f) / 1000.0f : n;
-}
-
 void setPlain (juce::AudioPluginInstance& plugin, const char* id, float plain)
 {
     NimboParameterList table;
     auto* host = hosted::parameterNamed (plugin, id);
     ASSERT_NE (host, nullptr) << id;
-    host->setValueNotifyingHost (normalisedFor (*table.findParameter (id), plain));
+    host->setValueNotifyingHost (hosted::hostValueFor (*table.findParameter (id), plain));
 }
 
 // One band-limited triangle, no filter, no modulation: its zero crossings give the pitch.
@@ -80,11 +69,11 @@ TEST (HostedPlugin, AutomatesTheEngineParametersWithTheirDefaultsAndTextsPlusThe
         auto* h = automatable[(int) i];
         SCOPED_TRACE (p.id);
         EXPECT_EQ (h->getName (1024), juce::String (p.id)) << "in the engine's order";
-        EXPECT_NEAR (h->getDefaultValue(), normalisedFor (p, p.defaultValue), 1.0e-6f);
+        EXPECT_NEAR (h->getDefaultValue(), hosted::hostValueFor (p, p.defaultValue), 1.0e-6f);
 
         // The default's text as the engine writes it. A curved parameter's host default is the
         // nearest 0.001 step, so its text is that of the step's value (6012Hz for 6000Hz).
-        const float hostDefault = isCurved (p) ? p.toPlainValue (normalisedFor (p, p.defaultValue)) : p.defaultValue;
+        const float hostDefault = hosted::isCurved (p) ? p.toPlainValue (hosted::hostValueFor (p, p.defaultValue)) : p.defaultValue;
         const auto expected = p.unit == unitOnOff ? juce::String (p.defaultValue != 0.0f ? "On" : "Off")
                                                   : juce::String::fromUTF8 (p.getText (hostDefault).c_str());
         EXPECT_EQ (h->getText (h->getDefaultValue(), 1024), expected);

@@ -2,7 +2,6 @@
 // chunks of every kind reach the plug-in and are ignored.
 
 #include "HostedTestSupport.h"
-#include "engine/parameters/NimboParameterList.h"
 #include "juce/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +19,10 @@ std::vector<float> randomHostValues (unsigned seed)
     std::vector<float> values;
     for (const auto* p : table.parameters)
     {
-        const float n = (float) (random() % 1001) / 1000.0f;
+        float plain = p->toPlainValue ((float) (random() % 1001) / 1000.0f);
         if (p->unit == unitInteger || p->unit == unitOnOff)
-            values.push_back (p->toNormalisedValue (std::round (p->toPlainValue (n))));
-        else if (p->toPlain != nullptr && p->toNormalised != nullptr)
-            values.push_back (n);
-        else
-            values.push_back (p->toNormalisedValue (p->toPlainValue (n)));
+            plain = std::round (plain);
+        values.push_back (hosted::hostValueFor (*p, plain));
     }
     return values;
 }

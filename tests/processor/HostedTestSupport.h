@@ -6,6 +6,7 @@
 // its own private data to the plug-in's chunk there).
 
 #include "HostedPlugin.h"
+#include "engine/parameters/NimboParameterList.h"
 #include "juce/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,20 @@ inline juce::MemoryBlock binaryXml (const juce::XmlElement& xml)
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (xml, block);
     return block;
+}
+
+// A curved float parameter's host range works in steps of 0.001 of its normalised value.
+inline bool isCurved (const Parameter& p)
+{
+    return p.toPlain != nullptr && p.toNormalised != nullptr && p.unit != unitInteger && p.unit != unitOnOff;
+}
+
+// The host parameter value for an engine parameter's plain value: the engine's own curve, in
+// the steps the plug-in's host parameter uses.
+inline float hostValueFor (const Parameter& p, float plain)
+{
+    const float n = p.toNormalisedValue (plain);
+    return isCurved (p) ? std::round (n * 1000.0f) / 1000.0f : n;
 }
 
 inline juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
