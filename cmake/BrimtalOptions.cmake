@@ -8,28 +8,33 @@ add_library(brimtal_sanitizers INTERFACE)
 if(BRIMTAL_SANITIZE)
     string(REPLACE ";" "," _san "${BRIMTAL_SANITIZE}")
     message(STATUS "Brimtal: building with -fsanitize=${_san}")
-    # Sanitizers apply to everything so that JUCE's own code and ours agree on the runtime.
-    add_compile_options(-fsanitize=${_san} -fno-omit-frame-pointer -g)
+    # Sanitizers apply to everything so that JUCE's own code and ours agree on the runtime
+    # (brimtal_apply_juce_sanitizer_exceptions below names the exceptions). Line tables are
+    # all a report needs, and outside Debug -O1 is the level the sanitizers are made for: both
+    # halve the compile time of a test file against -O2 -g.
+    add_compile_options(-fsanitize=${_san} -fno-omit-frame-pointer -g1 $<$<NOT:$<CONFIG:Debug>>:-O1>)
     add_link_options(-fsanitize=${_san})
     if("undefined" IN_LIST BRIMTAL_SANITIZE)
         add_compile_options(-fno-sanitize-recover=undefined)
     endif()
 endif()
 
-# Exceptions for JUCE's own sources in the AddressSanitizer + UBSan build, applied once every
-# target exists (the top-level CMakeLists.txt calls this last). ThreadSanitizer keeps every
-# module instrumented: uninstrumented code would hide its synchronisation and raise false reports.
-# - JUCE copies empty blocks with memcpy (nullptr, nullptr, 0) (MemoryBlock::operator= and
-#   others): harmless, but UBSan's nonnull-attribute check aborts on it, so JUCE's sources are
-#   compiled without that one check. Our own code keeps it.
+# Exceptions for JUCE's own sources in the sanitizer builds, applied once every target exists
+# (the top-level CMakeLists.txt calls this last).
 # - The GUI modules (juce_graphics, juce_gui_basics, juce_gui_extra) are compiled without
-#   sanitizers: the tests drive no JUCE drawing or windows, and instrumenting them would make
-#   the sanitizer build about three times longer (juce_gui_basics alone: 6 minutes of one core).
-# - The test host's copy of JUCE (brimtal_vst3_host) is test equipment, not the product: it is
-#   compiled without sanitizers. The plug-in it loads is instrumented, and ASan still guards
-#   the host's heap blocks the plug-in writes into.
+#   sanitizers, unoptimised and without debug information: the tests drive no JUCE drawing or
+#   windows, and juce_gui_basics alone would take 6 minutes of one core under ASan + UBSan
+#   (30 seconds this way). An editor test run under a sanitizer still checks our own code.
+# - address;undefined: JUCE copies empty blocks with memcpy (nullptr, nullptr, 0)
+#   (MemoryBlock::operator= and others): harmless, but UBSan's nonnull-attribute check aborts on
+#   it, so JUCE's sources are compiled without that one check. Our own code keeps it.
+# - address;undefined: the test host's copy of JUCE (brimtal_vst3_host) is test equipment, not
+#   the product, and is compiled without sanitizers. The plug-in it loads is instrumented, and
+#   ASan still guards the host's heap blocks that the plug-in writes into.
+# ThreadSanitizer keeps every other module instrumented: uninstrumented code that synchronises
+# through atomics would raise false reports.
 function(brimtal_apply_juce_sanitizer_exceptions)
-    if(NOT BRIMTAL_SANITIZE OR "thread" IN_LIST BRIMTAL_SANITIZE OR NOT JUCE_MODULES_DIR)
+    if(NOT BRIMTAL_SANITIZE OR NOT JUCE_MODULES_DIR)
         return()
     endif()
     set(targets)
@@ -48,10 +53,13 @@ function(brimtal_apply_juce_sanitizer_exceptions)
         list(APPEND gui_sources ${JUCE_MODULES_DIR}/${module}/${module}.cpp)
     endforeach()
     list(REMOVE_ITEM juce_sources ${gui_sources})
-    set_source_files_properties(${juce_sources} TARGET_DIRECTORY ${targets} PROPERTIES COMPILE_OPTIONS -fno-sanitize=nonnull-attribute)
-    set_source_files_properties(${gui_sources} TARGET_DIRECTORY ${targets} PROPERTIES COMPILE_OPTIONS -fno-sanitize=all)
-    if(TARGET brimtal_vst3_host)
-        target_compile_options(brimtal_vst3_host PRIVATE -fno-sanitize=all)
+    set_source_files_properties(${gui_sources} TARGET_DIRECTORY ${targets} PROPERTIES COMPILE_OPTIONS "-fno-sanitize=all;-O0;-g0")
+
+    if(NOT "thread" IN_LIST BRIMTAL_SANITIZE)
+        set_source_files_properties(${juce_sources} TARGET_DIRECTORY ${targets} PROPERTIES COMPILE_OPTIONS -fno-sanitize=nonnull-attribute)
+        if(TARGET brimtal_vst3_host)
+            target_compile_options(brimtal_vst3_host PRIVATE -fno-sanitize=all -g0)
+        endif()
     endif()
 endfunction()
 

@@ -20,10 +20,18 @@ namespace hosted
 {
 inline juce::File bundle() { return juce::File (BRIMTAL_VST3_BUNDLE); }
 
+// A new instance of the bundle's plug-in, prepared; the bundle is scanned once per test process.
 inline std::unique_ptr<HostedPlugin> load (double sampleRate = 48000.0, int blockSize = 512)
 {
-    juce::String error;
-    auto plugin = HostedPlugin::load (bundle(), sampleRate, blockSize, error);
+    static const auto description = [] {
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> types;
+        format.findAllTypesForFile (types, bundle().getFullPathName());
+        return types.isEmpty() ? juce::PluginDescription() : *types[0];
+    }();
+
+    juce::String error = "no plug-in found in " + bundle().getFullPathName();
+    auto plugin = description.name.isEmpty() ? nullptr : HostedPlugin::create (description, sampleRate, blockSize, error);
     EXPECT_NE (plugin, nullptr) << error;
     return plugin;
 }

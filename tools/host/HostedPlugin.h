@@ -14,6 +14,11 @@ public:
     static std::unique_ptr<HostedPlugin> load (const juce::File& bundle, double sampleRate, int blockSize,
                                                juce::String& error);
 
+    // Creates an instance of a plug-in found before, as a DAW does after its scan (finding the
+    // plug-in in the bundle creates and destroys an instance of it).
+    static std::unique_ptr<HostedPlugin> create (const juce::PluginDescription& description, double sampleRate,
+                                                 int blockSize, juce::String& error);
+
     juce::AudioPluginInstance& instance() { return *plugin; }
 
     // The parameters a host would automate (the wrapper's bypass is included).
