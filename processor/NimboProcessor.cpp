@@ -1,4 +1,5 @@
 #include "processor/NimboProcessor.h"
+#include "processor/ParameterListEditor.h"
 
 #include "engine/kernel/NimboDSPKernel.h"
 #include "presets/PresetParser.h"
@@ -28,5 +29,5 @@ NimboProcessor::NimboProcessor()
 juce::AudioProcessorEditor* NimboProcessor::createEditor()
 {
     // The instrument's own editor replaces this generic one.
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new ParameterListEditor (*this);
 }
