@@ -66,11 +66,20 @@ endfunction()
 # Test helper: every test binary gets its cases discovered at test time. `LABELS` go on every
 # case of the binary (CI runs the "stress" ones under ThreadSanitizer). Each binary is recorded,
 # so that tests/CMakeLists.txt can offer targets that build only the tests (see there).
+# `PROPERTIES` are further CTest properties for every case.
+# `DISPLAY`: the binary opens windows, so discovery and every case run under a virtual X server
+# (GoogleTest's discovery uses the target's CROSSCOMPILING_EMULATOR as the command prefix).
+# xvfb-run -a picks its display number racily, so such cases never run two at once.
 function(brimtal_add_gtest target)
-    cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
-    set(properties ENVIRONMENT "BRIMTAL_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output")
+    cmake_parse_arguments(ARG "DISPLAY" "" "LABELS;PROPERTIES" ${ARGN})
+    set(properties ENVIRONMENT "BRIMTAL_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output" ${ARG_PROPERTIES})
     if(ARG_LABELS)
         list(APPEND properties LABELS "${ARG_LABELS}")
+    endif()
+    if(ARG_DISPLAY)
+        find_program(BRIMTAL_XVFB_RUN xvfb-run REQUIRED)
+        set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR ${BRIMTAL_XVFB_RUN} -a -s "-screen 0 1280x800x24")
+        list(APPEND properties RESOURCE_LOCK xvfb)
     endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
 
@@ -82,14 +91,20 @@ endfunction()
 
 # A GoogleTest binary that uses JUCE: `LINK` names what provides JUCE (the plug-in's shared code
 # `Brimtal`, or the host library `brimtal_vst3_host`). Its main keeps JUCE's message manager on
-# the main thread and fails a test on any logged JUCE assertion.
+# the main thread and fails a test on any logged JUCE assertion. A plug-in loaded from its bundle
+# has a JUCE copy of its own, which logs its assertions straight to stderr: CTest fails a case
+# whose output shows one. `DISPLAY` as for brimtal_add_gtest.
 function(brimtal_add_juce_test target)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LINK;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;LINK;LABELS" ${ARGN})
     find_package(X11 REQUIRED)
     add_executable(${target} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/juce/JuceTestMain.cpp)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
     target_link_libraries(${target} PRIVATE ${ARG_LINK} brimtal_warnings GTest::gtest X11::X11)
-    brimtal_add_gtest(${target} LABELS ${ARG_LABELS})
+    set(display)
+    if(ARG_DISPLAY)
+        set(display DISPLAY)
+    endif()
+    brimtal_add_gtest(${target} ${display} LABELS ${ARG_LABELS} PROPERTIES FAIL_REGULAR_EXPRESSION "JUCE Assertion failure")
 endfunction()
 
 # g++ 12 reports false positives inside JUCE's own sources (ListenerList, the VST3 SDK's strings);

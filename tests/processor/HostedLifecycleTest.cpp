@@ -2,68 +2,16 @@
 // thread while audio renders, state changes and bursts from the message thread, many instances
 // created and destroyed, and instances rendering side by side on their own threads.
 
-#include "HostedTestSupport.h"
+#include "HostThreads.h"
 #include "juce/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <random>
 #include <thread>
 
 namespace
 {
-// Renders with a note pattern until told to stop; counts blocks and non-finite samples.
-struct AudioThread
-{
-    AudioThread (juce::AudioPluginInstance& p, int blockSize) : plugin (p), block (blockSize)
-    {
-        thread = std::thread ([this] { run(); });
-    }
-
-    ~AudioThread() { stop(); }
-
-    void stop()
-    {
-        running = false;
-        if (thread.joinable())
-            thread.join();
-    }
-
-    void run()
-    {
-        juce::AudioBuffer<float> buffer (2, block);
-        juce::MidiBuffer midi;
-        int note = 40;
-        while (running.load())
-        {
-            midi.clear();
-            midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
-            midi.addEvent (juce::MidiMessage::noteOff (1, note), block / 2);
-            midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, note), block / 3);
-            note = 30 + (note + 5) % 60;
-            buffer.clear();
-            plugin.processBlock (buffer, midi);
-            if (! hosted::allFinite (buffer))
-                ++nonFinite;
-            ++blocks;
-        }
-    }
-
-    juce::AudioPluginInstance& plugin;
-    const int block;
-    std::atomic<bool> running { true };
-    std::atomic<long> blocks { 0 }, nonFinite { 0 };
-    std::thread thread;
-};
-
-juce::Array<juce::AudioProcessorParameter*> engineParameters (HostedPlugin& host)
-{
-    auto parameters = host.automatableParameters();
-    parameters.removeLast(); // the bypass
-    return parameters;
-}
-
 juce::AudioBuffer<float> renderPhrase (HostedPlugin& host)
 {
     return host.render (hosted::notes ({ { 0, juce::MidiMessage::noteOn (1, 57, 0.8f) },
@@ -97,7 +45,7 @@ TEST (HostedLifecycle, ParameterFuzzWhileAudioRendersKeepsTheOutputFinite)
     auto host = hosted::load (48000.0, 256);
     ASSERT_NE (host, nullptr);
     auto& plugin = host->instance();
-    const auto parameters = engineParameters (*host);
+    const auto parameters = hosted::engineParameters (*host);
 
     std::vector<juce::MemoryBlock> states { hosted::stateOf (plugin) };
     std::mt19937 random (3);
@@ -106,17 +54,8 @@ TEST (HostedLifecycle, ParameterFuzzWhileAudioRendersKeepsTheOutputFinite)
     states.push_back (hosted::stateOf (plugin));
     states.push_back (hosted::hostStateAround (juce::MemoryBlock ("not a chunk at all", 18)));
 
-    AudioThread audio (plugin, 256);
-    std::atomic<bool> fuzzing { true };
-    std::thread fuzzer ([&] {
-        std::mt19937 r (4);
-        while (fuzzing.load())
-        {
-            for (auto* p : parameters)
-                p->setValueNotifyingHost ((float) (r() % 1001) / 1000.0f);
-            std::this_thread::sleep_for (std::chrono::microseconds (500));
-        }
-    });
+    hosted::AudioThread audio (plugin, 256);
+    hosted::AutomationThread fuzzer (parameters, 4);
 
     // The message thread: the host's event loop, state restores and saves, and randomise-like
     // bursts of every parameter at once.
@@ -135,8 +74,7 @@ TEST (HostedLifecycle, ParameterFuzzWhileAudioRendersKeepsTheOutputFinite)
         ++rounds;
     }
 
-    fuzzing = false;
-    fuzzer.join();
+    fuzzer.stop();
     audio.stop();
     EXPECT_EQ (audio.nonFinite.load(), 0);
     EXPECT_GT (audio.blocks.load(), 100);

@@ -1,0 +1,233 @@
+// The plug-in's editor in a host window, as a DAW shows it: the host embeds the editor's own X
+// window in a top-level window of its own and serves the event loop, while audio and automation
+// run on other threads. Needs an X display; CTest runs it under xvfb-run.
+
+#include "HostThreads.h"
+#include "WindowCapture.h"
+#include "juce/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+namespace juce
+{
+void PrintTo (const Rectangle<int>& r, std::ostream* os) { *os << r.toString(); }
+} // namespace juce
+
+namespace
+{
+// No editor paints this: wherever it shows, the plug-in's window did not cover the editor.
+const juce::Colour hostBackground (0xffff00ff);
+
+// A host's editor window: a top-level window sized to the editor, following the editor's size
+// (the plug-in may ask for another one). Owns the editor; deleting it first, as a window
+// deletes its content, is how JUCE's hosts close an editor.
+class HostWindow : public juce::Component
+{
+public:
+    explicit HostWindow (juce::AudioProcessorEditor* e) : editor (e)
+    {
+        setOpaque (true);
+        addAndMakeVisible (*editor);
+        setBounds (editor->getBounds().withPosition (40, 40));
+        addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+        setVisible (true);
+    }
+
+    ~HostWindow() override { editor = nullptr; }
+
+    // Other hosts take their window down first and then tell the plug-in its view is gone.
+    void closeWindowFirst()
+    {
+        removeFromDesktop();
+        editor = nullptr;
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (hostBackground); }
+
+    void childBoundsChanged (juce::Component* child) override
+    {
+        if (child == editor.get())
+            setSize (child->getWidth(), child->getHeight());
+    }
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+};
+
+struct Picture
+{
+    float hostBackgroundShare = 1.0f;
+    size_t colours = 0;
+
+    // The plug-in's window covers the host's and shows more than one flat colour.
+    bool paintedByTheEditor() const { return hostBackgroundShare < 0.005f && colours >= 8; }
+};
+
+Picture look (const juce::Image& image)
+{
+    Picture picture;
+    if (! image.isValid())
+        return picture;
+
+    std::set<juce::uint32> colours;
+    long background = 0;
+    const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto c = data.getPixelColour (x, y);
+            colours.insert (c.getARGB());
+            background += c == hostBackground ? 1 : 0;
+        }
+    }
+    picture.hostBackgroundShare = (float) background / (float) (image.getWidth() * image.getHeight());
+    picture.colours = colours.size();
+    return picture;
+}
+
+::testing::AssertionResult painted (const juce::Image& image)
+{
+    const auto picture = look (image);
+    if (picture.paintedByTheEditor())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << (image.isValid() ? "" : "no image; ") << "host background on "
+                                         << picture.hostBackgroundShare * 100.0f << "% of the window, "
+                                         << picture.colours << " colours";
+}
+
+// Serves the event loop until the plug-in's window fills the editor area and shows the editor's
+// drawing (or a timeout), and returns the window's last picture.
+juce::Image waitForTheEditor (HostWindow& window, int timeoutMilliseconds = 3000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+    juce::Image image;
+    for (;;)
+    {
+        runMessageLoop (20);
+        image = captureWindow (*window.getPeer());
+        const bool settled = innermostChildWindow (*window.getPeer()) == window.editor->getLocalBounds()
+                          && look (image).paintedByTheEditor();
+        if (settled || juce::Time::getMillisecondCounter() >= end)
+            return image;
+    }
+}
+
+void save (const juce::Image& image, const char* name)
+{
+    const char* folder = std::getenv ("BRIMTAL_TEST_OUTPUT");
+    auto file = (folder != nullptr ? juce::File (folder) : juce::File::getSpecialLocation (juce::File::tempDirectory)).getChildFile (name);
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    ASSERT_TRUE (stream.openedOk()) << file.getFullPathName();
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream)) << file.getFullPathName();
+    std::printf ("editor picture: %s\n", file.getFullPathName().toRawUTF8());
+}
+
+class HostedEditor : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv ("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X display";
+        host = hosted::load (48000.0, 256);
+        ASSERT_NE (host, nullptr);
+        ASSERT_TRUE (host->instance().hasEditor());
+    }
+
+    std::unique_ptr<HostWindow> openEditor()
+    {
+        auto* editor = host->instance().createEditorIfNeeded();
+        EXPECT_NE (editor, nullptr);
+        return editor != nullptr ? std::make_unique<HostWindow> (editor) : nullptr;
+    }
+
+    TemporaryHome home;
+    std::unique_ptr<HostedPlugin> host;
+};
+} // namespace
+
+TEST_F (HostedEditor, OpensInAHostWindowAndDrawsIntoItsOwnChildWindow)
+{
+    auto window = openEditor();
+    ASSERT_NE (window, nullptr);
+    EXPECT_EQ (host->instance().getActiveEditor(), window->editor.get());
+
+    const auto image = waitForTheEditor (*window);
+    ASSERT_TRUE (image.isValid());
+    save (image, "hosted-editor.png");
+    EXPECT_TRUE (painted (image));
+
+    // The plug-in reported a size of its own (the host's minimum is 10 x 10), the host window
+    // took it, and the plug-in's window fills it.
+    const auto editorArea = window->editor->getLocalBounds();
+    EXPECT_GT (editorArea.getWidth(), 100);
+    EXPECT_GT (editorArea.getHeight(), 100);
+    EXPECT_EQ (window->getLocalBounds(), editorArea);
+    EXPECT_EQ (juce::Rectangle<int> (image.getWidth(), image.getHeight()), editorArea);
+    EXPECT_EQ (innermostChildWindow (*window->getPeer()), editorArea);
+
+    window = nullptr;
+    EXPECT_EQ (host->instance().getActiveEditor(), nullptr);
+}
+
+TEST_F (HostedEditor, OpensAndClosesRepeatedlyWhileAudioAndAutomationRun)
+{
+    auto& plugin = host->instance();
+    hosted::AudioThread audio (plugin, 256);
+    hosted::AutomationThread automation (hosted::engineParameters (*host), 5);
+
+    for (int i = 0; i < 25; ++i)
+    {
+        SCOPED_TRACE ("opening " + std::to_string (i + 1));
+        auto window = openEditor();
+        ASSERT_NE (window, nullptr);
+        ASSERT_TRUE (painted (waitForTheEditor (*window)));
+
+        if (i % 2 == 1)
+            window->closeWindowFirst();
+        window = nullptr;
+        EXPECT_EQ (plugin.getActiveEditor(), nullptr);
+        runMessageLoop (5);
+    }
+
+    automation.stop();
+    audio.stop();
+    EXPECT_EQ (audio.nonFinite.load(), 0);
+    EXPECT_GT (audio.blocks.load(), 25);
+    EXPECT_GT (automation.rounds.load(), 25);
+}
+
+// The instrument's editor is resizable: the host sets another size on its editor window, the
+// plug-in takes it (within its own limits) and draws the whole new area.
+TEST_F (HostedEditor, FollowsTheSizeTheHostSets)
+{
+    auto window = openEditor();
+    ASSERT_NE (window, nullptr);
+    ASSERT_TRUE (painted (waitForTheEditor (*window)));
+    const auto original = window->editor->getLocalBounds();
+
+    struct Request
+    {
+        int dx, dy;
+    };
+    for (const auto request : { Request { 160, 120 }, Request { -60, -40 } })
+    {
+        SCOPED_TRACE ("size change " + std::to_string (request.dx) + ", " + std::to_string (request.dy));
+        window->editor->setSize (original.getWidth() + request.dx, original.getHeight() + request.dy);
+        const auto image = waitForTheEditor (*window);
+        EXPECT_TRUE (painted (image));
+
+        const auto accepted = window->editor->getLocalBounds();
+        const auto growth = (long) accepted.getWidth() * accepted.getHeight() - (long) original.getWidth() * original.getHeight();
+        EXPECT_EQ (growth > 0, request.dx > 0);
+        EXPECT_NE (growth, 0);
+        EXPECT_EQ (window->getLocalBounds(), accepted);
+        EXPECT_EQ (innermostChildWindow (*window->getPeer()), accepted);
+    }
+}
