@@ -22,8 +22,8 @@ endif()
 # Exceptions for JUCE's own sources in the sanitizer builds, applied once every target exists
 # (the top-level CMakeLists.txt calls this last).
 # - The GUI modules (juce_graphics, juce_gui_basics, juce_gui_extra) are compiled without
-#   sanitizers, unoptimised and without debug information: the tests drive no JUCE drawing or
-#   windows, and juce_gui_basics alone would take 6 minutes of one core under ASan + UBSan
+#   sanitizers, unoptimised and without debug information: the tests check our code, not JUCE's
+#   drawing, and juce_gui_basics alone would take 6 minutes of one core under ASan + UBSan
 #   (30 seconds this way). An editor test run under a sanitizer still checks our own code.
 # - address;undefined: JUCE copies empty blocks with memcpy (nullptr, nullptr, 0)
 #   (MemoryBlock::operator= and others): harmless, but UBSan's nonnull-attribute check aborts on
