@@ -347,9 +347,12 @@ bool PresetManager::loadPreset (Preset* preset)
     if (! isListed (preset))
         return false;
 
-    selectedPreset = preset;
-    if (preset == currentPreset)
-        return false;
+    {
+        const std::lock_guard<std::mutex> lock (listLock);
+        selectedPreset = preset;
+        if (preset == currentPreset)
+            return false;
+    }
 
     auto data = readPresetData (*preset);
     if (data.error.isNotEmpty())
@@ -364,8 +367,15 @@ bool PresetManager::loadPreset (Preset* preset)
     modified = false;
     presetChanged = true;
     presetLoaded (preset, data);
+    const std::lock_guard<std::mutex> lock (listLock);
     currentPreset = preset;
     return true;
+}
+
+juce::String PresetManager::currentPresetName (const juce::String& fallback) const
+{
+    const std::lock_guard<std::mutex> lock (listLock);
+    return currentPreset != nullptr ? currentPreset->name : fallback;
 }
 
 bool PresetManager::selectPresetByName (juce::String name, bool load)
@@ -487,8 +497,11 @@ bool PresetManager::saveUserPreset (juce::String typedName, std::vector<juce::St
     });
     if (saved != presets.end())
     {
-        if (currentPreset == *saved)
-            currentPreset = nullptr;
+        {
+            const std::lock_guard<std::mutex> lock (listLock);
+            if (currentPreset == *saved)
+                currentPreset = nullptr;
+        }
         loadPreset (*saved);
     }
     return true;
@@ -512,8 +525,11 @@ bool PresetManager::deleteUserPreset (Preset* preset)
 
     deleteLegacyUserPresets (preset->name);
     loadUserPresets();
-    currentPreset = nullptr;
-    selectedPreset = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock (listLock);
+        currentPreset = nullptr;
+        selectedPreset = nullptr;
+    }
     storeFavourites();
     return true;
 }

@@ -10,9 +10,10 @@
 // - the background categories task, which reads the preset list and writes categories only
 //   while holding `listLock`; the message thread holds it whenever it rebuilds, sorts or
 //   filters the list, and getCategories() copies a preset's categories under it;
-// - selectPresetByName (name, false), which a host's state restore may call on a thread of its
-//   own (JUCE's Linux VST3 wrapper runs the timers on a thread of the plug-in's until the host
-//   attaches its event loop); it searches the list and moves the two pointers under `listLock`.
+// - selectPresetByName (name, false) and currentPresetName(), which a host's state save and
+//   restore may call on a thread of its own (JUCE's Linux VST3 wrapper runs the timers on a
+//   thread of the plug-in's until the host attaches its event loop): they read the list and
+//   the two pointers under `listLock`, and every write of the pointers holds it.
 // The list is never sorted, and the settings file never read, on the audio thread: the
 // processor's timer calls refreshListIfChanged().
 //
@@ -68,6 +69,10 @@ public:
     // The first preset of that name (upper-cased); with load, loads it, else only marks it
     // current and selected.
     bool selectPresetByName (juce::String name, bool load);
+
+    // The current preset's name, or `fallback` when there is none; safe on a host's thread
+    // while the message thread rescans.
+    juce::String currentPresetName (const juce::String& fallback) const;
 
     std::vector<Preset*> getFilteredPresets();
 

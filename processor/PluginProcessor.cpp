@@ -266,8 +266,7 @@ void PluginProcessor::loadState (juce::ValueTree state)
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
-    const auto* current = presetManager->currentPreset;
-    const juce::String name = current != nullptr ? current->name : juce::String ("Default");
+    const auto name = presetManager->currentPresetName ("Default");
 
     auto state = parameters.copyState();
     state.setProperty (presetNameAttribute, name, nullptr);

@@ -150,6 +150,18 @@ TEST (ProcessorStress, RendersWhileParametersAndStateChangeOnOtherThreads)
                 if (const auto* live = kernel.getLiveValues (i))
                     editorSink += live[0].load() + (kernel.isModulated (i) ? 1.0f : 0.0f);
 
+            // Saving and deleting a user preset rebuilds the user part of the list while a host
+            // may save its state (which names the current preset) on its own thread.
+            if (round % 8 == 0)
+            {
+                auto& presets = processor.getPresetManager();
+                EXPECT_TRUE (presets.saveUserPreset ("Stress Take", {})) << presets.lastError;
+                if (auto* saved = presets.currentPreset)
+                {
+                    EXPECT_TRUE (presets.deleteUserPreset (saved));
+                }
+            }
+
             if (! stateOnItsOwnThread)
             {
                 hostStateRound();
