@@ -52,7 +52,7 @@ public:
     Parameter (int32_t index, std::string id, float minimum, float maximum, float defaultValue,
                std::initializer_list<int32_t> flags = {}, float scale = 1.0f);
 
-    // Spec constructor.
+    // Built from a shared ParameterSpec description (unit, range, curves, texts).
     Parameter (int32_t index, std::string id, const ParameterSpec& source, float defaultValue, int32_t liveValueCount);
 
     virtual std::string getText (float value) const;
