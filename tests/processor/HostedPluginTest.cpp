@@ -175,3 +175,46 @@ TEST (HostedPlugin, NotesStartAndStopOnTheirExactSample)
         EXPECT_EQ (out.getMagnitude (0, release + 1, length - release - 1), 0.0f);
     }
 }
+
+// "-0dB" -> "0dB"; other texts as they are.
+juce::String unsignedZero (const juce::String& text)
+{
+    const bool zero = text.startsWithChar ('-') && text.retainCharacters ("123456789").isEmpty();
+    return zero ? text.substring (1) : text;
+}
+
+// Hosts show a parameter's text and let the user type one; validators also send junk. A text the
+// plug-in shows must read back to the same place, and any text must give a value in range.
+TEST (HostedPlugin, ValueTextsReadBackAndJunkStaysInRange)
+{
+    TemporaryHome home;
+    auto host = hosted::load();
+    ASSERT_NE (host, nullptr);
+
+    for (auto* h : host->automatableParameters())
+    {
+        SCOPED_TRACE (h->getName (64).toStdString());
+        const int steps = h->getNumSteps() < 200 ? h->getNumSteps() - 1 : 200;
+        for (int s = 0; s <= steps; ++s)
+        {
+            const float value = (float) s / (float) steps;
+            const auto text = h->getText (value, 1024);
+            EXPECT_TRUE (text.isNotEmpty()) << value;
+
+            // The text is rounded for display and the value read back snaps to the parameter's
+            // steps: it must show the same text, or that of a neighbouring step. A rounded zero
+            // may lose its minus sign ("-0dB" reads back as "0dB").
+            const float readBack = h->getValueForText (text);
+            const auto shown = [h] (float v) { return unsignedZero (h->getText (juce::jlimit (0.0f, 1.0f, v), 1024)); };
+            const auto expected = unsignedZero (text);
+            EXPECT_TRUE (shown (readBack) == expected || shown (readBack - 0.001f) == expected || shown (readBack + 0.001f) == expected)
+                << "\"" << text << "\" reads back as \"" << h->getText (readBack, 1024) << "\"";
+        }
+
+        for (const char* junk : { "", " ", "abc", "nan", "-inf", "1e999", "-1e999", "1e-999", "--", ".", "%", "\xe2\x88\x9e" })
+        {
+            const float value = h->getValueForText (juce::String::fromUTF8 (junk));
+            EXPECT_TRUE (std::isfinite (value) && value >= 0.0f && value <= 1.0f) << "\"" << junk << "\" -> " << value;
+        }
+    }
+}
