@@ -150,6 +150,20 @@ TEST (Processor, NotesStartOnTheirSampleAndBothChannelsCarryTheVoice)
         ASSERT_EQ (out.getSample (0, i), out.getSample (1, i));
 }
 
+// VST3 hosts send empty blocks to deliver events and parameter changes between blocks.
+TEST (Processor, AnEmptyBlockTakesItsNoteForTheNextBlock)
+{
+    Rig rig;
+    juce::AudioBuffer<float> empty (2, 0);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 69, 0.8f), 0);
+    rig.processor->processBlock (empty, midi);
+    EXPECT_TRUE (midi.isEmpty());
+
+    const auto out = rig.render (512, 512);
+    EXPECT_GT (peak (out, 0, 0, 512), 0.01f);
+}
+
 TEST (Processor, MonoLayoutRendersOneChannel)
 {
     TemporaryHome home;
