@@ -372,6 +372,12 @@ bool PresetManager::loadPreset (Preset* preset)
     return true;
 }
 
+Preset* PresetManager::getCurrentPreset() const
+{
+    const std::lock_guard<std::mutex> lock (listLock);
+    return currentPreset;
+}
+
 juce::String PresetManager::currentPresetName (const juce::String& fallback) const
 {
     const std::lock_guard<std::mutex> lock (listLock);

@@ -70,8 +70,9 @@ public:
     // current and selected.
     bool selectPresetByName (juce::String name, bool load);
 
-    // The current preset's name, or `fallback` when there is none; safe on a host's thread
-    // while the message thread rescans.
+    // The current preset (or its name, `fallback` when there is none), read under the list
+    // lock: a host's state restore on a thread of its own may move the pointer meanwhile.
+    Preset* getCurrentPreset() const;
     juce::String currentPresetName (const juce::String& fallback) const;
 
     std::vector<Preset*> getFilteredPresets();

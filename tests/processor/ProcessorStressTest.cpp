@@ -156,7 +156,7 @@ TEST (ProcessorStress, RendersWhileParametersAndStateChangeOnOtherThreads)
             {
                 auto& presets = processor.getPresetManager();
                 EXPECT_TRUE (presets.saveUserPreset ("Stress Take", {})) << presets.lastError;
-                if (auto* saved = presets.currentPreset)
+                if (auto* saved = presets.getCurrentPreset())
                 {
                     EXPECT_TRUE (presets.deleteUserPreset (saved));
                 }
