@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -156,9 +157,15 @@ TEST (ProcessorStress, RendersWhileParametersAndStateChangeOnOtherThreads)
             {
                 auto& presets = processor.getPresetManager();
                 EXPECT_TRUE (presets.saveUserPreset ("Stress Take", {})) << presets.lastError;
-                if (auto* saved = presets.getCurrentPreset())
+                // Not through the current preset: a host's restore may have moved it already.
+                // Only this thread changes the list itself.
+                const auto saved = std::find_if (presets.presets.begin(), presets.presets.end(), [] (const Preset* p) {
+                    return p->kind == userFile && p->name == "STRESS TAKE";
+                });
+                EXPECT_NE (saved, presets.presets.end());
+                if (saved != presets.presets.end())
                 {
-                    EXPECT_TRUE (presets.deleteUserPreset (saved));
+                    EXPECT_TRUE (presets.deleteUserPreset (*saved));
                 }
             }
 
