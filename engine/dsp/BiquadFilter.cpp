@@ -4,10 +4,8 @@
 #include <cmath>
 
 BiquadFilter::BiquadFilter (int maxStagesPerChannel)
-    : maxStages (std::max (1, maxStagesPerChannel))
+    : states (numChannels, maxStagesPerChannel)
 {
-    // Allocated up front for the default channel count, so preparing for it never allocates.
-    states.resize ((std::size_t) numChannels * (std::size_t) maxStages);
 }
 
 void BiquadFilter::prepare (int newNumChannels, double newSampleRate)
@@ -18,24 +16,12 @@ void BiquadFilter::prepare (int newNumChannels, double newSampleRate)
         coefficientsDirty = true;
     coefficients.sampleRate = (float) newSampleRate;
 
-    const auto needed = (std::size_t) std::max (0, newNumChannels) * (std::size_t) maxStages;
-    if (states.size() < needed)
-        states.resize (needed);
-    for (auto& s : states)
-        s.reset();
+    states.prepare (newNumChannels);
 }
 
 void BiquadFilter::reset()
 {
-    for (auto& s : states)
-        s.reset();
-}
-
-void BiquadFilter::resetStages (int firstStage)
-{
-    for (int stage = std::max (0, firstStage); stage < maxStages; ++stage)
-        for (int c = 0; c < numChannels; ++c)
-            stateFor ((unsigned) c, stage).reset();
+    states.reset();
 }
 
 void BiquadFilter::filterSection (BiquadState& state, float* data, std::size_t n) const noexcept
@@ -69,7 +55,7 @@ void BiquadFilter::process (float* buffer, unsigned n, unsigned channel, const B
 
     const bool perSample = p.frequency.useBuffer && p.resonance.useBuffer;
     const unsigned segment = perSample ? std::min ((unsigned) std::max (1, blockSize), n) : n;
-    const int stages = std::clamp (stageCount, 1, maxStages);
+    const int stages = std::clamp (stageCount, 1, states.maxStages);
 
     for (unsigned t = 0; t < n; t += segment)
     {

@@ -12,8 +12,7 @@
 
 #include "engine/dsp/BiquadCoefficients.h"
 #include "engine/dsp/ProcessBlock.h"
-
-#include <vector>
+#include "engine/dsp/SectionMemory.h"
 
 struct BiquadFilterParameters
 {
@@ -40,14 +39,13 @@ public:
     void reset() override;
     void process (float* buffer, unsigned numSamples, unsigned channel, const BiquadFilterParameters& parameters) override;
 
-    // Clears the memory of one channel's sections from firstStage on (sections taken out of use).
-    void resetStages (int firstStage);
+    // Clears every channel's sections from firstStage on (sections taken out of use).
+    void resetStages (int firstStage) noexcept { states.resetStages (firstStage); }
 
-    BiquadState& stateFor (unsigned channel, int stage) { return states[channel + (std::size_t) stage * (std::size_t) numChannels]; }
+    BiquadState& stateFor (unsigned channel, int stage) noexcept { return states.at (channel, stage); }
 
     uint32_t type = 0;
     int32_t stageCount = 1;
-    const int32_t maxStages;
 
     float lastFrequency = 0.0f, lastResonance = 0.0f, lastGain = 0.0f;
     bool coefficientsDirty = false;
@@ -57,5 +55,5 @@ public:
 private:
     void filterSection (BiquadState& state, float* data, std::size_t n) const noexcept;
 
-    std::vector<BiquadState> states;
+    SectionMemory<BiquadState> states;
 };

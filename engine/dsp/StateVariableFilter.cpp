@@ -4,31 +4,19 @@
 #include <cmath>
 
 StateVariableFilter::StateVariableFilter (int maxStagesPerChannel)
-    : maxStages (std::max (1, maxStagesPerChannel))
+    : sections (numChannels, maxStagesPerChannel)
 {
-    sections.resize ((std::size_t) numChannels * (std::size_t) maxStages);
 }
 
 void StateVariableFilter::prepare (int newNumChannels, double newSampleRate)
 {
     ProcessBlock::prepare (newNumChannels, newSampleRate);
-    const auto needed = (std::size_t) std::max (0, newNumChannels) * (std::size_t) maxStages;
-    if (sections.size() < needed)
-        sections.resize (needed);
-    reset();
+    sections.prepare (newNumChannels);
 }
 
 void StateVariableFilter::reset()
 {
-    for (auto& s : sections)
-        s.reset();
-}
-
-void StateVariableFilter::resetStages (int firstStage)
-{
-    for (int stage = std::max (0, firstStage); stage < maxStages; ++stage)
-        for (int c = 0; c < numChannels; ++c)
-            stateFor ((unsigned) c, stage).reset();
+    sections.reset();
 }
 
 namespace
@@ -114,7 +102,7 @@ void StateVariableFilter::process (float* buffer, unsigned n, unsigned channel, 
         a3[i] = g * g * c1;
     }
 
-    const int stages = std::clamp (stageCount, 1, maxStages);
+    const int stages = std::clamp (stageCount, 1, sections.maxStages);
     for (int s = 0; s < stages; ++s)
     {
         auto& section = stateFor (channel, s);

@@ -14,8 +14,7 @@
 
 #include "engine/dsp/BiquadFilter.h"
 #include "engine/dsp/ProcessBlock.h"
-
-#include <vector>
+#include "engine/dsp/SectionMemory.h"
 
 class StateVariableFilter : public MultiChannelProcessBlock<BiquadFilterParameters>
 {
@@ -44,16 +43,15 @@ public:
     // Filters n samples in place; `gain` is not used.
     void process (float* buffer, unsigned numSamples, unsigned channel, const BiquadFilterParameters& parameters) override;
 
-    // Clears the memory of every channel's sections from firstStage on (sections taken out of use).
-    void resetStages (int firstStage);
+    // Clears every channel's sections from firstStage on (sections taken out of use).
+    void resetStages (int firstStage) noexcept { sections.resetStages (firstStage); }
 
-    Section& stateFor (unsigned channel, int stage) { return sections[channel + (std::size_t) stage * (std::size_t) numChannels]; }
+    Section& stateFor (unsigned channel, int stage) noexcept { return sections.at (channel, stage); }
 
     uint32_t type = lowPass;
     int32_t stageCount = 1;
-    const int32_t maxStages;
 
 private:
-    std::vector<Section> sections;
+    SectionMemory<Section> sections;
     SampleBuffer a1, a2, a3, k; // per-sample coefficients of the current call
 };
