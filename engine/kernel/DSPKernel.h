@@ -13,7 +13,7 @@
 
 #include "engine/dsp/ProcessBlock.h"
 #include "engine/kernel/MidiEventQueue.h"
-#include "engine/kernel/TransportState.h"
+#include "engine/midi/TransportState.h"
 #include "engine/parameters/ParameterBufferList.h"
 #include "engine/parameters/ParameterList.h"
 

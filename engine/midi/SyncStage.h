@@ -8,8 +8,8 @@
 // zero, negative or not a number is ignored (the last usable tempo stays, 120 BPM at first).
 
 #include "engine/dsp/ProcessBlock.h"
-#include "engine/kernel/TransportState.h"
 #include "engine/midi/Clock.h"
+#include "engine/midi/TransportState.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -13,9 +13,9 @@
 // nothing allocates after construction.
 
 #include "engine/dsp/ProcessBlock.h"
-#include "engine/kernel/TransportState.h"
 #include "engine/midi/FixedList.h"
 #include "engine/midi/NoteRecord.h"
+#include "engine/midi/TransportState.h"
 #include "engine/parameters/LinearSmoother.h"
 #include "engine/voice/VoiceOutput.h"
 

@@ -14,9 +14,9 @@
 
 #include "engine/dsp/ProcessBlock.h"
 #include "engine/dsp/VectorPrimitives.h"
-#include "engine/kernel/TransportState.h"
 #include "engine/midi/NotesState.h"
 #include "engine/midi/NotesStateArpeggiatorOut.h"
+#include "engine/midi/TransportState.h"
 #include "engine/parameters/LinearSmoother.h"
 #include "engine/parameters/ParameterBufferList.h"
 #include "engine/voice/ExpressionSmootherBank.h"

@@ -9,7 +9,7 @@
 // MIDI, whose audio is thrown away: parameter changes made before playing settle there, the way
 // they would in a plug-in that was loaded before the host started playing.
 
-#include "engine/kernel/TransportState.h"
+#include "engine/midi/TransportState.h"
 
 #include <cstdint>
 #include <vector>
