@@ -102,6 +102,11 @@ const juce::String PluginProcessor::getName() const
     return productName;
 }
 
+const juce::String PluginProcessor::getProgramName (int index)
+{
+    return index == 0 ? productName : juce::String();
+}
+
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto out = layouts.getMainOutputChannelSet();

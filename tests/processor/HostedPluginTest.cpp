@@ -5,9 +5,45 @@
 #include "juce/TemporaryHome.h"
 
 #include <gtest/gtest.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
 
 namespace
 {
+// The names in the plug-in's program list, read as a VST3 host reads them: JUCE's host lists
+// programs only for plug-ins with more than one, so this asks the component itself.
+juce::StringArray programNames (juce::AudioPluginInstance& plugin)
+{
+    struct Visitor : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            Steinberg::Vst::IUnitInfo* units = nullptr;
+            auto* component = client.getIComponentPtr();
+            if (component == nullptr
+                || component->queryInterface (Steinberg::Vst::IUnitInfo::iid, (void**) &units) != Steinberg::kResultOk)
+                return;
+
+            Steinberg::Vst::ProgramListInfo list {};
+            if (units->getProgramListCount() > 0 && units->getProgramListInfo (0, list) == Steinberg::kResultOk)
+            {
+                for (Steinberg::int32 i = 0; i < list.programCount; ++i)
+                {
+                    Steinberg::Vst::String128 name {};
+                    if (units->getProgramName (list.id, i, name) == Steinberg::kResultOk)
+                        names.add (juce::String (juce::CharPointer_UTF16 ((const juce::CharPointer_UTF16::CharType*) name)));
+                }
+            }
+            units->release();
+        }
+
+        juce::StringArray names;
+    } visitor;
+
+    plugin.getExtensions (visitor);
+    return visitor.names;
+}
+
 void setPlain (juce::AudioPluginInstance& plugin, const char* id, float plain)
 {
     NimboParameterList table;
@@ -49,6 +85,8 @@ TEST (HostedPlugin, LoadsAsAnInstrumentWithOneOutputBus)
     EXPECT_EQ (description.version, "1.3.0");
     EXPECT_TRUE (description.isInstrument);
     EXPECT_EQ (description.category, "Instrument|Synth");
+
+    EXPECT_EQ (programNames (plugin).joinIntoString (" | "), "VORKAL Brimtal"); // one program, named
 }
 
 TEST (HostedPlugin, AutomatesTheEngineParametersWithTheirDefaultsAndTextsPlusTheBypass)

@@ -136,6 +136,14 @@ TEST (Processor, PreparationSetsRatesAndRamps)
         EXPECT_EQ (p.getKernel().nyquist, (float) c.rate * 0.5f);
     }
     EXPECT_EQ (p.getName(), "VORKAL Brimtal");
+
+    // One named program that can be neither switched nor renamed.
+    p.setCurrentProgram (0);
+    p.changeProgramName (0, "Renamed");
+    EXPECT_EQ (p.getNumPrograms(), 1);
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_EQ (p.getProgramName (0), "VORKAL Brimtal");
+
     EXPECT_TRUE (p.supportsMPE());
     EXPECT_EQ (p.currentPage, 1);
 }
