@@ -1,0 +1,77 @@
+#include "EditorTestSupport.h"
+
+#include "ui/graphics/EditorMetrics.h"
+
+namespace
+{
+struct MetricsCase
+{
+    const char* name;
+    float initialHeight, currentHeight;
+    float font, line, halfLine, thickLine;
+};
+
+void PrintTo (const MetricsCase& c, std::ostream* os) { *os << c.name; }
+
+class EditorMetricsTest : public ::testing::TestWithParam<MetricsCase>
+{
+protected:
+    void TearDown() override { editortest::setDesignMetrics(); }
+};
+
+// Exact single-precision results: the editor's layout and the sizes of every stroke follow them.
+TEST_P (EditorMetricsTest, FontAndStrokesFollowTheMetrics)
+{
+    const auto& c = GetParam();
+    if (c.initialHeight == 0.0f)
+        editortest::resetMetrics();
+    else
+        editortest::setMetrics (c.initialHeight, c.currentHeight);
+
+    EXPECT_EQ (scaledFont().getHeight(), c.font);
+    EXPECT_EQ (lineWidth(), c.line);
+    EXPECT_EQ (halfLineWidth(), c.halfLine);
+    EXPECT_EQ (thickLineWidth(), c.thickLine);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, EditorMetricsTest,
+                          ::testing::Values (MetricsCase { "BeforeAnyEditor", 0.0f, 0.0f, 1.0f, 1.0f, 0.5f, 2.0f },
+                                             MetricsCase { "OpenedAt540", 540.0f, 540.0f, 20.833332f, 1.5625f, 0.78125f, 4.5833335f },
+                                             MetricsCase { "ResizedTo270", 540.0f, 270.0f, 10.416666f, 1.0f, 0.5f, 2.2916667f },
+                                             // Tiny windows: the strokes stop at 1 and 2, the font has no floor but JUCE's 0.1.
+                                             MetricsCase { "ResizedTo20", 540.0f, 20.0f, 0.7716049f, 1.0f, 0.5f, 2.0f }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (EditorMetrics, UnitsOfAnEditorOpenedAt540WithPagesAndKeyboard)
+{
+    EditorMetrics::computeFor (540.0f, 3, true);
+
+    EXPECT_EQ (EditorMetrics::initialHeight.load(), 540.0f);
+    EXPECT_EQ (EditorMetrics::lineUnit.load(), 2.25f);
+    EXPECT_EQ (EditorMetrics::fontUnit.load(), 30.0f);
+    EXPECT_EQ (EditorMetrics::thickUnit.load(), 3.3000002f);
+    EXPECT_EQ (EditorMetrics::headerHeight.load(), 52.5f);
+    EXPECT_EQ (EditorMetrics::selectorHeight.load(), 37.5f);
+    EXPECT_EQ (EditorMetrics::keyboardHeight.load(), 75.0f);
+    EXPECT_EQ (EditorMetrics::contentFraction.load(), 0.69444442f);
+    editortest::setDesignMetrics();
+}
+
+TEST (EditorMetrics, OnePageAndNoKeyboardLeaveTheWholeHeightButTheHeader)
+{
+    EditorMetrics::computeFor (360.0f, 1, false);
+
+    EXPECT_EQ (EditorMetrics::selectorHeight.load(), 0.0f);
+    EXPECT_EQ (EditorMetrics::keyboardHeight.load(), 0.0f);
+    EXPECT_FLOAT_EQ (EditorMetrics::contentFraction.load(), 325.0f / 360.0f);
+    editortest::setDesignMetrics();
+}
+
+TEST (EditorMetrics, ComputingLeavesTheCurrentHeightToTheResize)
+{
+    editortest::setMetrics (540.0f, 400.0f);
+    EditorMetrics::computeFor (720.0f, 2, true);
+    EXPECT_EQ (EditorMetrics::currentHeight.load(), 400.0f);
+    editortest::setDesignMetrics();
+}
+} // namespace
