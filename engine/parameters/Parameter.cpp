@@ -19,11 +19,16 @@ ParameterSpec integerSpec (float minimum, float maximum, std::initializer_list<i
     return ParameterSpec (minimum, maximum, unitInteger, flags, scale);
 }
 
+// A value that rounds to zero reads "0", never "-0": hosts show these texts in their automation
+// lanes, where a negative zero looks like a different value.
 std::string fixed (double value, int decimals)
 {
     char text[64];
     std::snprintf (text, sizeof (text), "%.*f", decimals, value);
-    return text;
+    std::string result (text);
+    if (result[0] == '-' && result.find_first_not_of ("0.", 1) == std::string::npos)
+        result.erase (0, 1);
+    return result;
 }
 } // namespace
 

@@ -68,7 +68,18 @@ INSTANTIATE_TEST_SUITE_P (Units, ParameterText,
         TextCase { ParameterSpec (-2.0f, 2.0f, unitInteger), -1.0f, "-1" },
         TextCase { valueList(), 0.0f, "0.015625" },
         TextCase { valueList(), 1.0f, "0.5" },
-        TextCase { valueList(), 2.0f, "4" }),
+        TextCase { valueList(), 2.0f, "4" },
+        // Around zero: what rounds to zero never shows a sign.
+        TextCase { ParameterSpec (-60.0f, 12.0f, unitDecibels), -0.4f, "0dB" },
+        TextCase { ParameterSpec (-60.0f, 12.0f, unitDecibels), -0.0f, "0dB" },
+        TextCase { ParameterSpec (-60.0f, 12.0f, unitDecibels), -0.6f, "-1dB" },
+        TextCase { ParameterSpec (-100.0f, 100.0f, unitPercent), -0.3f, "0%" },
+        TextCase { ParameterSpec (-24.0f, 24.0f, unitInteger), -0.2f, "0" },
+        TextCase { ParameterSpec (-1.0f, 1.0f, unitPlain), -0.04f, "0.0" },
+        TextCase { ParameterSpec (-0.5f, 0.5f, unitPlain), -0.001f, ".00" },
+        TextCase { ParameterSpec (-180.0f, 180.0f, unitDegrees), -0.4f, "0\xC2\xB0" },
+        TextCase { ParameterSpec (-20.0f, 20.0f, unitHertz), -0.04f, "0.0Hz" },
+        TextCase { ParameterSpec (0.0f, 16000.0f, unitMilliseconds), -0.2f, "0ms" }),
     [] (const auto& info) {
         std::string name = "case" + std::to_string (info.index) + "_";
         for (const char* c = info.param.expected; *c != 0; ++c)
