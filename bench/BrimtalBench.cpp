@@ -1,15 +1,17 @@
-// How many times faster than real time the engine renders at 48 kHz, driven as the plug-in
-// processor drives it: transport and output pointers per block, the block's MIDI handed over
-// first, then one process() call. The counter `realTimeFactor` is seconds of audio rendered per
-// second of CPU time. Cases:
-//   Default - the default patch holding one note;
-//   Heavy   - the most expensive patch the parameters allow (below), with a fast arpeggiator,
-//             moving controllers and parameters automated every block;
-//   Silent  - the default patch after its note was released and its release has ended.
+// How many times faster than real time the engine renders at 48 kHz, driven in-process as the
+// plug-in processor drives it (KernelDriver). The counter `realTimeFactor` is seconds of audio
+// rendered per second of CPU time. Cases, each at four host block sizes:
+//   Default  - the default patch holding one note (BenchPatches);
+//   Heavy    - the heavy patch of BenchPatches, with its arpeggiator and host automation;
+//   Heaviest - the most expensive patch the parameters allow (below), with a fast arpeggiator,
+//              moving controllers and parameters automated every block;
+//   Silent   - the default patch after its note was released and its release has ended.
+// brimtal-hosted-bench measures the default and heavy patches through the VST3 bundle as well.
 // Run on one core for stable figures: taskset -c 0 build/bench/brimtal-bench
 
-#include "engine/kernel/NimboDSPKernel.h"
-#include "engine/parameters/LinearSmoother.h"
+#include "BenchPatches.h"
+#include "KernelDriver.h"
+
 #include "engine/parameters/NimboParameterList.h"
 
 #include <benchmark/benchmark.h>
@@ -22,71 +24,12 @@ namespace P = ParameterIndex;
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-
-class BenchHost
-{
-public:
-    BenchHost()
-        : left (kMaxBlockSize), right (kMaxBlockSize)
-    {
-        kernel.sampleRate = sampleRate;
-        kernel.nyquist = (float) (sampleRate * 0.5);
-        kernel.inverseNyquist = 1.0f / kernel.nyquist;
-        kernel.numOutputChannels = 2;
-        kernel.rampSamples = rampSamplesForSampleRate (sampleRate);
-        kernel.prepare();
-        channels[0] = left.data();
-        channels[1] = right.data();
-    }
-
-    // A parameter change as the host's automation delivers it: with the default ramp.
-    void set (int32_t index, float value) { kernel.setParameter (index, value, kernel.rampSamples); }
-
-    void midi (uint8_t status, uint8_t data1, uint8_t data2)
-    {
-        const uint8_t bytes[] = { status, data1, data2 };
-        kernel.handleMidiEvent (bytes, (status & 0xF0) == 0xD0 ? 2 : 3, 0, 0);
-    }
-
-    void render (std::size_t n)
-    {
-        kernel.transport.ppqPosition = position;
-        kernel.transport.timeInSamples = (double) samples;
-        kernel.outputChannels = channels;
-        kernel.process (n, 0, 0);
-        samples += n;
-        if (kernel.transport.isPlaying)
-            position += (double) n * kernel.transport.tempo / (60.0 * sampleRate);
-    }
-
-    void renderSeconds (double seconds, std::size_t block)
-    {
-        for (auto remaining = (std::size_t) (seconds * sampleRate); remaining > 0;)
-        {
-            const std::size_t n = std::min (block, remaining);
-            render (n);
-            remaining -= n;
-        }
-    }
-
-    NimboDSPKernel kernel;
-    std::vector<float> left, right;
-    float* channels[2] {};
-    double position = 0.0;
-    uint64_t samples = 0;
-};
-
 // Every source of cost switched on: seven unison copies on both oscillators, all waveforms of
 // oscillator 1 and oscillator 2 audible, FM into both, the double filter with drive, both
 // envelopes and the LFO (synced to a playing host) routed with non-zero amounts, every
 // controller slot routed, and the arpeggiator stepping at its fastest free rate.
-void setUpHeavyPatch (BenchHost& host)
+void setUpHeaviestPatch (KernelDriver& host)
 {
-    auto& t = host.kernel.transport;
-    t.isPlaying = true;
-    t.tempo = 120.0;
-
     const std::vector<std::pair<int32_t, float>> settings {
         { P::UnisonVoiceCount, 7.0f }, { P::UnisonTarget, 0.0f }, { P::UnisonDetune, 40.0f },
         { P::Osc1TriangleGain, -6.0f }, { P::Osc1SawtoothGain, -6.0f }, { P::Osc1SquareGain, -6.0f }, { P::Osc1NoiseGain, -20.0f },
@@ -112,9 +55,9 @@ void setUpHeavyPatch (BenchHost& host)
         host.kernel.setParameter (index, value, 0);
 }
 
-// One block of a performance on the heavy patch: the controllers move and the automation
+// One block of a performance on the heaviest patch: the controllers move and the automation
 // writes several continuous parameters.
-void performHeavyBlock (BenchHost& host, uint64_t block)
+void performHeaviestBlock (KernelDriver& host, uint64_t block)
 {
     const auto wave = [block] (double period, double phase) {
         return 0.5 + 0.5 * std::sin (6.283185307179586 * ((double) block / period + phase));
@@ -135,50 +78,54 @@ void performHeavyBlock (BenchHost& host, uint64_t block)
     host.set (P::Volume, (float) (-12.0 + 6.0 * wave (83.0, 0.0)));
 }
 
-void holdChord (BenchHost& host, bool chord)
-{
-    host.midi (0x90, 48, 100);
-    if (chord)
-    {
-        host.midi (0x90, 55, 90);
-        host.midi (0x90, 63, 110);
-    }
-}
-
 void reportRealTime (benchmark::State& state, std::size_t block)
 {
-    const double audioSeconds = (double) state.iterations() * (double) block / sampleRate;
+    const double audioSeconds = (double) state.iterations() * (double) block / BenchPatches::sampleRate;
     state.counters["realTimeFactor"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
+}
+
+// Plays the patch for a while (see BenchPatches), then measures its blocks.
+void playPatch (benchmark::State& state, const BenchPatch& patch)
+{
+    const auto block = (std::size_t) state.range (0);
+    KernelDriver host;
+    host.load (patch);
+    host.playSeconds (BenchPatches::warmUpSeconds, block);
+
+    for (auto _ : state)
+        host.playBlock (block);
+    reportRealTime (state, block);
 }
 
 void Default (benchmark::State& state)
 {
-    const auto block = (std::size_t) state.range (0);
-    BenchHost host;
-    holdChord (host, false);
-    host.renderSeconds (0.5, block); // past the attack and decay
-
-    for (auto _ : state)
-        host.render (block);
-    reportRealTime (state, block);
+    playPatch (state, BenchPatches::defaultPatch());
 }
 
 void Heavy (benchmark::State& state)
 {
+    NimboParameterList parameters;
+    playPatch (state, BenchPatches::heavyPatch (parameters));
+}
+
+void Heaviest (benchmark::State& state)
+{
     const auto block = (std::size_t) state.range (0);
-    BenchHost host;
-    setUpHeavyPatch (host);
-    holdChord (host, true);
+    KernelDriver host;
+    setUpHeaviestPatch (host);
+    host.midi (0x90, 48, 100);
+    host.midi (0x90, 55, 90);
+    host.midi (0x90, 63, 110);
     uint64_t count = 0;
-    for (; count < (uint64_t) (0.5 * sampleRate) / block; ++count)
+    for (; count < (uint64_t) (0.5 * BenchPatches::sampleRate) / block; ++count)
     {
-        performHeavyBlock (host, count);
+        performHeaviestBlock (host, count);
         host.render (block);
     }
 
     for (auto _ : state)
     {
-        performHeavyBlock (host, count++);
+        performHeaviestBlock (host, count++);
         host.render (block);
     }
     reportRealTime (state, block);
@@ -187,20 +134,21 @@ void Heavy (benchmark::State& state)
 void Silent (benchmark::State& state)
 {
     const auto block = (std::size_t) state.range (0);
-    BenchHost host;
-    holdChord (host, false);
-    host.renderSeconds (0.5, block);
-    host.midi (0x80, 48, 0);
-    host.renderSeconds (1.0, block); // the 500 ms release has ended: the voice is at rest
+    KernelDriver host;
+    host.load (BenchPatches::defaultPatch());
+    host.playSeconds (0.5, block);
+    host.midi (0x80, 57, 0);
+    host.playSeconds (1.0, block); // the 500 ms release has ended: the voice is at rest
 
     for (auto _ : state)
-        host.render (block);
+        host.playBlock (block);
     reportRealTime (state, block);
 }
 } // namespace
 
 BENCHMARK (Default)->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
 BENCHMARK (Heavy)->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
+BENCHMARK (Heaviest)->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
 BENCHMARK (Silent)->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
 
 BENCHMARK_MAIN();

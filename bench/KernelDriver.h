@@ -1,0 +1,96 @@
+#pragma once
+
+// The engine in-process, driven as the plug-in processor drives it: transport and output
+// pointers per block, the block's MIDI handed over first, then one process() call. Parameter
+// changes arrive as the processor hands them on (plain values, with the default ramp).
+
+#include "BenchPatches.h"
+
+#include "engine/kernel/NimboDSPKernel.h"
+#include "engine/parameters/LinearSmoother.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+class KernelDriver
+{
+public:
+    explicit KernelDriver (double sampleRate = BenchPatches::sampleRate)
+        : rate (sampleRate), left (kMaxBlockSize), right (kMaxBlockSize)
+    {
+        kernel.sampleRate = rate;
+        kernel.nyquist = (float) (rate * 0.5);
+        kernel.inverseNyquist = 1.0f / kernel.nyquist;
+        kernel.numOutputChannels = 2;
+        kernel.rampSamples = rampSamplesForSampleRate (rate);
+        kernel.getParameterList().rampSamples = kernel.rampSamples;
+        kernel.prepare();
+        channels[0] = left.data();
+        channels[1] = right.data();
+        kernel.transport.tempo = BenchPatches::tempo;
+        kernel.transport.isPlaying = true;
+    }
+
+    void set (int32_t index, float plain) { kernel.setParameter (index, plain, kernel.rampSamples); }
+
+    void setNormalised (int32_t index, float normalised)
+    {
+        set (index, kernel.getParameterList().getParameter (index)->toPlainValue (normalised));
+    }
+
+    void midi (uint8_t status, uint8_t data1, uint8_t data2)
+    {
+        const uint8_t bytes[] = { status, data1, data2 };
+        kernel.handleMidiEvent (bytes, (status & 0xF0) == 0xD0 ? 2 : 3, 0, 0);
+    }
+
+    // The patch's settings at once, its first MIDI queued for the next block.
+    void load (const BenchPatch& p)
+    {
+        patch = p;
+        for (const auto& [index, value] : patch.settings)
+            kernel.setParameter (index, value, 0);
+        for (const auto& m : patch.start)
+            midi (m.status, m.data1, m.data2);
+    }
+
+    // One host block of the loaded patch: its automation, then the render.
+    void playBlock (std::size_t n)
+    {
+        for (const auto& a : patch.automation (blocks, n, rate))
+            setNormalised (a.index, a.normalised);
+        render (n);
+        ++blocks;
+    }
+
+    void render (std::size_t n)
+    {
+        kernel.transport.ppqPosition = position;
+        kernel.transport.timeInSamples = (double) samples;
+        kernel.outputChannels = channels;
+        kernel.process (n, 0, 0);
+        samples += n;
+        if (kernel.transport.isPlaying)
+            position += (double) n * kernel.transport.tempo / (60.0 * rate);
+    }
+
+    void playSeconds (double seconds, std::size_t block)
+    {
+        for (auto remaining = (std::size_t) (seconds * rate); remaining > 0;)
+        {
+            const std::size_t n = std::min (block, remaining);
+            playBlock (n);
+            remaining -= n;
+        }
+    }
+
+    const double rate;
+    NimboDSPKernel kernel;
+    BenchPatch patch;
+    std::vector<float> left, right;
+    float* channels[2] {};
+    double position = 0.0;
+    uint64_t samples = 0;
+    uint64_t blocks = 0;
+};
