@@ -96,4 +96,32 @@ inline ::testing::AssertionResult pixelNear (const juce::Image& image, int x, in
                                              << ", expected #" << expected.toDisplayString (true) << " +-" << tolerance;
     return ::testing::AssertionSuccess();
 }
+
+// How many pixels inside `area` differ from `background` by more than `tolerance` in a channel.
+inline int pixelsDifferingFrom (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background, int tolerance = 24)
+{
+    int count = 0;
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto p = image.getPixelAt (x, y);
+            if (std::abs (p.getRed() - background.getRed()) > tolerance || std::abs (p.getGreen() - background.getGreen()) > tolerance
+                || std::abs (p.getBlue() - background.getBlue()) > tolerance)
+                ++count;
+        }
+    return count;
+}
+
+// A mouse event on `component` at `position`, as JUCE's dispatch would make it. Events of one
+// gesture should be at least 500 ms apart in `milliseconds` so that no two make a double click.
+inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position, juce::ModifierKeys modifiers,
+                                    juce::int64 milliseconds = 0, int clicks = 1)
+{
+    const auto time = juce::Time (milliseconds);
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, modifiers,
+                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY, &component, &component, time, position, time, clicks, false);
+}
 } // namespace editortest
