@@ -1,9 +1,13 @@
 #include "processor/InstrumentProcessor.h"
 
+#include "engine/kernel/MidiKernel.h"
+
+#include <bitset>
 #include <thread>
 
 InstrumentProcessor::InstrumentProcessor (const BusesProperties& buses, DSPKernel* kernelToUse, PresetManager* manager)
-    : PluginProcessor (buses, kernelToUse, manager)
+    : PluginProcessor (buses, kernelToUse, manager),
+      midiKernel (dynamic_cast<MidiKernel*> (kernelToUse))
 {
 }
 
@@ -25,15 +29,26 @@ void InstrumentProcessor::callDelegate (Call&& call)
 
 void InstrumentProcessor::handleMidiEvent (const juce::uint8* bytes, int size, int samplePosition)
 {
+    const int status = size > 0 ? bytes[0] & 0xF0 : 0;
+    const int channel = size > 0 ? bytes[0] & 0x0F : 0;
+    const int d1 = size > 1 ? bytes[1] : 0;
+    const int d2 = size > 2 ? bytes[2] : 0;
+
+    // All sound off (any channel) and all notes off (its channel) let keys go without a note-off
+    // for each: the keys are read from the kernel before it lets them go.
+    std::bitset<128> releasedKeys;
+    if (status == 0xB0 && size > 2 && (d1 == 120 || d1 == 123) && d2 < 128 && midiKernel != nullptr
+        && processorDelegate.load (std::memory_order_relaxed) != nullptr)
+    {
+        for (const auto& r : midiKernel->notes.notes)
+            if ((d1 == 120 || r.channel == channel) && r.note >= 0 && r.note < 128)
+                releasedKeys.set ((std::size_t) r.note);
+    }
+
     PluginProcessor::handleMidiEvent (bytes, size, samplePosition);
 
     if (size < 2)
         return;
-
-    const int status = bytes[0] & 0xF0;
-    const int channel = bytes[0] & 0x0F;
-    const int d1 = bytes[1];
-    const int d2 = size > 2 ? bytes[2] : 0;
 
     if (status == 0xB0 && size > 2 && (d1 == 113 || d1 == 114))
     {
@@ -53,6 +68,17 @@ void InstrumentProcessor::handleMidiEvent (const juce::uint8* bytes, int size, i
         callDelegate ([=] (auto& d) { d.handlePitchWheel ((float) (d2 * 128 + d1) / 16383.0f); });
     else if (status == 0xB0 && channel == 0 && d1 == 1)
         callDelegate ([d2] (auto& d) { d.handleModWheel ((float) d2 / 127.0f); });
+    else if (status == 0xB0 && channel == 0 && d1 == 121)
+        callDelegate ([] (auto& d) {
+            d.handleModWheel (0.0f);
+            d.handlePitchWheel (8192.0f / 16383.0f); // the centre, as a centred bend reports it
+        });
+    else if (releasedKeys.any())
+        callDelegate ([&releasedKeys] (auto& d) {
+            for (int note = 0; note < 128; ++note)
+                if (releasedKeys.test ((std::size_t) note))
+                    d.handleNoteOff (note, false);
+        });
 }
 
 void InstrumentProcessor::render (juce::AudioBuffer<float>& buffer, uint64_t numSamples, uint64_t startSample)

@@ -1,7 +1,9 @@
 #pragma once
 
 // The instrument layer: renders straight into the host buffer through the kernel's output
-// pointers and reports played notes and wheels to a display delegate (the on-screen keyboard).
+// pointers and reports played notes and wheels to a display delegate (the on-screen keyboard):
+// the keys that note-offs and the all-notes-off and all-sound-off controllers let go, and the
+// wheels that reset-all-controllers returns to rest.
 //
 // The delegate pointer is set and cleared on the message thread while the audio thread may be
 // calling it: the audio thread marks each use, and clearing waits until no use is in flight, so
@@ -11,6 +13,8 @@
 #include "processor/PluginProcessor.h"
 
 #include <atomic>
+
+class MidiKernel;
 
 class InstrumentProcessor : public PluginProcessor
 {
@@ -35,6 +39,7 @@ private:
     template <typename Call>
     void callDelegate (Call&& call);
 
+    MidiKernel* const midiKernel; // the kernel, when it keeps held notes; not owned
     float* channelPointers[2] = { nullptr, nullptr };
     std::atomic<InstrumentProcessorDelegate*> processorDelegate { nullptr };
     std::atomic<int> delegateUses { 0 };

@@ -41,6 +41,9 @@ public:
     // After the processor set sampleRate, nyquist, inverseNyquist, numOutputChannels and
     // rampSamples. Runs while no audio is rendered.
     virtual void prepare();
+
+    // Silences the instrument: no note held, nothing sounding. The audio thread between render
+    // calls (controller 120 reaches it there), or while no audio runs.
     virtual void allNotesOff();
 
     // Renders numSamples into outputChannels from startSample (audio thread).

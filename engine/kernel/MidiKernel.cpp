@@ -64,7 +64,7 @@ void MidiKernel::handleMidiEvent (const uint8_t* bytes, int length, int64_t time
             break;
 
         case 0xB0:
-            controller (channel, d1, d2);
+            controller (channel, d1, d2, time);
             break;
 
         case 0xD0:
@@ -133,7 +133,7 @@ bool MidiKernel::channelHasHeldNote (int channel) const
     return std::any_of (notes.notes.begin(), notes.notes.end(), [channel] (const NoteRecord& r) { return r.channel == channel; });
 }
 
-void MidiKernel::controller (int channel, int number, int value)
+void MidiKernel::controller (int channel, int number, int value, int64_t time)
 {
     if (value > 127)
         return;
@@ -177,9 +177,53 @@ void MidiKernel::controller (int channel, int number, int value)
             cc114Changed();
             break;
 
+        case 120: // all sound off
+            allNotesOff();
+            break;
+
+        case 121: // reset all controllers
+            resetControllers (channel);
+            break;
+
+        case 123: // all notes off
+            if (notes.releaseChannel (channel))
+            {
+                noteOffReceived (time);
+                notesDirty = true;
+            }
+            break;
+
         default:
             break;
     }
+}
+
+void MidiKernel::resetControllers (int channel)
+{
+    modWheel = 0.0f;
+    modWheelChanged();
+
+    if (channel == 0)
+    {
+        masterBend = 0.0f;
+        pitchBendChanged();
+    }
+    else
+    {
+        noteBends[channel] = 0.0f;
+        notePitchBendChanged();
+    }
+
+    pressures[channel] = 0.0f;
+    pressureChanged();
+    rawSlides[channel] = 0.0f;
+    slides[channel] = 0.0f;
+    slideChanged();
+    cc75Values[channel] = 0.0f;
+    cc75Changed();
+
+    notes.setSustain (false);
+    notesDirty = true;
 }
 
 void MidiKernel::renderSegment (uint64_t n, uint64_t startSample, int32_t pass)

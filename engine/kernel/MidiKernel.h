@@ -4,6 +4,12 @@
 // held-note state and per-channel expression values (16 channels, as MPE controllers send them),
 // and reports every change through a hook that the product kernel overrides.
 //
+// Of the channel mode messages it takes the three a host's panic and stop send: controller 120
+// (all sound off) is allNotesOff(); 123 (all notes off) releases the notes held on its channel as
+// their note-offs would, so the pedal keeps what it holds; 121 (reset all controllers) returns the
+// channel's bend, pressure, slide and controller 75, and the mod wheel and sustain pedal (which
+// every channel shares here), to rest.
+//
 // Messages arrive on the audio thread (host MIDI, handleMidiEvent) or from any other thread
 // through postMidiEvent(), which queues them for the start of the next render call; so every
 // field here is written by the audio thread only.
@@ -17,6 +23,8 @@ public:
     MidiKernel();
 
     void prepare() override;
+
+    // Nothing held, pedal up, then reset().
     void allNotesOff() override;
     void handleMidiEvent (const uint8_t* bytes, int length, int64_t time, int64_t samplePosition) override;
 
@@ -64,6 +72,7 @@ protected:
 
 private:
     void noteOn (int channel, int note, int velocity, int64_t time);
-    void controller (int channel, int number, int value);
+    void controller (int channel, int number, int value, int64_t time);
+    void resetControllers (int channel);
     bool channelHasHeldNote (int channel) const;
 };

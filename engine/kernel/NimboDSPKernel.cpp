@@ -74,6 +74,22 @@ void NimboDSPKernel::prepare()
     prepared = true;
 }
 
+void NimboDSPKernel::allNotesOff()
+{
+    if (! isEnabled())
+        return;
+
+    MidiKernel::allNotesOff();
+    if (! prepared)
+        return;
+
+    // Forgotten, the arpeggiator's notes send no late note-off that could end the next note,
+    // and the next chord starts the pattern from the top, as after any silence.
+    synth->silenceVoices();
+    arpStage->arpeggiator->forgetSoundingNotes();
+    arpRestartPending = true;
+}
+
 void NimboDSPKernel::discreteParameterChanged (int32_t index, float value)
 {
     switch (index)

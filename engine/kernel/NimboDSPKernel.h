@@ -33,6 +33,11 @@ public:
     void reset() override;
     float adjustRandomValue (const std::map<int32_t, float>& chosen, int32_t index, float value) override;
     void prepare() override;
+
+    // All sound off: besides the held notes, the voice stops at once, without its release, and
+    // the arpeggiator forgets the notes it started.
+    void allNotesOff() override;
+
     void discreteParameterChanged (int32_t index, float value) override;
 
     void pitchBendChanged() override;

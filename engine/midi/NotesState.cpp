@@ -86,6 +86,25 @@ void NotesState::setSustain (bool on)
         changed = true;
 }
 
+bool NotesState::releaseChannel (int32_t channel)
+{
+    const auto onChannel = [channel] (const NoteRecord& r) { return r.channel == channel; };
+
+    if (sustain)
+    {
+        bool found = false;
+        for (auto& r : notes)
+            if (onChannel (r))
+                found = r.releasedWhileSustained = true;
+        return found;
+    }
+
+    if (! removeRecords (onChannel))
+        return false;
+    changed = true;
+    return true;
+}
+
 void NotesState::clearChanged()
 {
     changed = false;

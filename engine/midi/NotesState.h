@@ -50,6 +50,11 @@ public:
 
     void setSustain (bool on);
 
+    // Releases every record held on the channel, as note-offs for them would: while the pedal is
+    // down the records stay and are marked. Records of the same notes on other channels stay.
+    // False when the channel held nothing.
+    bool releaseChannel (int32_t channel);
+
     // Called by whoever consumed the state.
     virtual void clearChanged();
 

@@ -177,7 +177,9 @@ void NimboMonoSynth::resetSources()
 void NimboMonoSynth::reset()
 {
     resetSources();
+    filterStage.mainFilter.reset();
     clearNoteEvents();
+    output.gate.value = 0.0f;
     currentNote.velocity = 0;
     soundedSinceReset = false;
     isSounding();

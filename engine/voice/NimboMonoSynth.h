@@ -41,7 +41,11 @@ public:
     explicit NimboMonoSynth (std::size_t eventCapacity = defaultEventCapacity);
 
     void prepare (int numChannels, double sampleRate) override;
+
+    // Stops the voice at once: sources, envelopes and the filter's memory start afresh, the
+    // queued note events and the held gate are dropped. The glide keeps its pitch.
     void reset() override;
+
     bool isAmpIdle() override;
     void render (float* out, uint64_t n, uint64_t channelIndex) override;
     void setTransport (const TransportState& transport, uint64_t startSample) override;

@@ -52,7 +52,10 @@ public:
         expressions->sampleRate = newSampleRate;
     }
 
-    void reset() override
+    void reset() override { silenceVoices(); }
+
+    // All sound off: every voice stops where it is, without its release, and forgets its note.
+    void silenceVoices()
     {
         for (auto& v : voices)
             v->reset();

@@ -214,6 +214,64 @@ TEST (HostedPlugin, NotesStartAndStopOnTheirExactSample)
     }
 }
 
+// A host's panic button and its transport stop send all notes off (123) and all sound off (120).
+// In VST3 a controller reaches the plug-in as a change of one of the wrapper's "MIDI CC"
+// parameters, which carries no sample position: it acts from the start of the host block it
+// came in (with one-sample blocks, on its own sample).
+TEST (HostedPlugin, AllNotesOffReleasesAndAllSoundOffSilencesAHeldNote)
+{
+    TemporaryHome home;
+    const double rate = 48000.0;
+    const int noteAt = 4096, sent = noteAt + 4096 + 300;
+    const float tolerance = 1.0e-4f; // two instances of the plug-in, as in the test above
+
+    for (int block : { 1, 512 })
+    {
+        SCOPED_TRACE ("blocks of " + juce::String (block));
+        auto reference = hosted::load (rate, block);
+        ASSERT_NE (reference, nullptr);
+
+        // The first preset's release, in samples, and how long the test listens after it.
+        NimboParameterList table;
+        auto* release = hosted::parameterNamed (reference->instance(), "AmpRelease");
+        ASSERT_NE (release, nullptr);
+        const int releaseSamples = (int) std::ceil (table.findParameter ("AmpRelease")->toPlainValue (release->getValue()) * 0.001 * rate);
+        ASSERT_GT (releaseSamples, 480);
+        const int length = sent + releaseSamples + 9600;
+
+        const auto note = juce::MidiMessage::noteOn (1, 60, 0.8f);
+        const auto held = reference->render (hosted::notes ({ { noteAt, note } }), length, block);
+        const int from = sent - sent % block;
+        ASSERT_GT (held.getMagnitude (0, from - 2400, 2400), 0.01f);
+        ASSERT_GT (held.getMagnitude (0, length - 2400, 2400), 0.01f) << "the note sounds on while held";
+
+        for (const auto& message : { juce::MidiMessage::allNotesOff (1), juce::MidiMessage::allSoundOff (1) })
+        {
+            const bool soundOff = message.isAllSoundOff();
+            SCOPED_TRACE (soundOff ? "all sound off" : "all notes off");
+            auto host = hosted::load (rate, block);
+            ASSERT_NE (host, nullptr);
+            const auto out = host->render (hosted::notes ({ { noteAt, note }, { sent, message } }), length, block);
+            for (int c = 0; c < 2; ++c)
+            {
+                for (int i = 0; i < from; ++i)
+                    ASSERT_NEAR (out.getSample (c, i), held.getSample (c, i), tolerance) << "sample " << i;
+
+                if (soundOff)
+                {
+                    EXPECT_EQ (out.getMagnitude (c, from, length - from), 0.0f);
+                }
+                else
+                {
+                    EXPECT_GT (out.getMagnitude (c, from, 480), 0.01f) << "released, not cut";
+                    EXPECT_LT (out.getMagnitude (c, from + releaseSamples / 2, 480), 0.5f * held.getMagnitude (c, from, 480));
+                    EXPECT_EQ (out.getMagnitude (c, from + releaseSamples + 480, length - from - releaseSamples - 480), 0.0f);
+                }
+            }
+        }
+    }
+}
+
 // "-0dB" -> "0dB"; other texts as they are.
 juce::String unsignedZero (const juce::String& text)
 {

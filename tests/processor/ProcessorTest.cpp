@@ -84,7 +84,7 @@ std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
 }
 } // namespace
 
-TEST (BlockSegments, SplitAtNoteEventsOnly)
+TEST (BlockSegments, SplitAtEventsThatStartOrEndNotes)
 {
     const struct
     {
@@ -98,6 +98,11 @@ TEST (BlockSegments, SplitAtNoteEventsOnly)
         { "a controller only", { { 200, juce::MidiMessage::controllerEvent (1, 1, 64) } }, { { 0, 512 } } },
         { "two note-ons together", { { 50, juce::MidiMessage::noteOn (1, 60, 0.5f) }, { 50, juce::MidiMessage::noteOn (1, 67, 0.5f) } }, { { 0, 50 }, { 50, 512 } } },
         { "velocity-0 note-on", { { 10, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 0) } }, { { 0, 10 }, { 10, 512 } } },
+        { "all sound off, reset all controllers, all notes off; local control and omni off do not split",
+          { { 100, juce::MidiMessage::allSoundOff (1) }, { 200, juce::MidiMessage::controllerEvent (2, 121, 0) },
+            { 250, juce::MidiMessage::controllerEvent (1, 122, 0) }, { 300, juce::MidiMessage::allNotesOff (16) },
+            { 400, juce::MidiMessage::controllerEvent (1, 124, 0) } },
+          { { 0, 100 }, { 100, 200 }, { 200, 300 }, { 300, 512 } } },
     };
 
     for (const auto& c : cases)
@@ -346,15 +351,26 @@ struct RecordingDelegate : public InstrumentProcessorDelegate
     std::vector<int> notesOn, notesOff;
     float wheel = -1.0f, mod = -1.0f;
 };
+
+// A processor with a delegate registered, as an open editor's keyboard would be.
+struct DelegateRig : Rig
+{
+    DelegateRig()
+    {
+        delegate.notesOn.reserve (8);
+        delegate.notesOff.reserve (8);
+        processor->setProcessorDelegate (&delegate);
+    }
+    ~DelegateRig() { processor->setProcessorDelegate (nullptr); }
+
+    RecordingDelegate delegate;
+};
 } // namespace
 
 TEST (Processor, DelegateSeesNotesAndChannelOneWheels)
 {
-    Rig rig;
-    RecordingDelegate delegate;
-    delegate.notesOn.reserve (8);
-    delegate.notesOff.reserve (8);
-    rig.processor->setProcessorDelegate (&delegate);
+    DelegateRig rig;
+    auto& delegate = rig.delegate;
     rig.render (512, 512,
                 { { 0, juce::MidiMessage::noteOn (3, 64, (juce::uint8) 64) },
                   { 10, juce::MidiMessage::pitchWheel (3, 0) },
@@ -364,7 +380,28 @@ TEST (Processor, DelegateSeesNotesAndChannelOneWheels)
     EXPECT_EQ (delegate.notesOff, std::vector<int> { 64 });
     EXPECT_EQ (delegate.wheel, -1.0f); // bend on channel 3 reaches only the engine
     EXPECT_EQ (delegate.mod, 1.0f);
-    rig.processor->setProcessorDelegate (nullptr);
+}
+
+TEST (Processor, DelegateSeesTheKeysThatChannelModeMessagesLetGo)
+{
+    DelegateRig rig;
+    auto& delegate = rig.delegate;
+    rig.render (512, 512,
+                { { 0, juce::MidiMessage::noteOn (2, 60, (juce::uint8) 100) },
+                  { 0, juce::MidiMessage::noteOn (3, 64, (juce::uint8) 100) },
+                  { 0, juce::MidiMessage::noteOn (3, 67, (juce::uint8) 100) },
+                  { 10, juce::MidiMessage::pitchWheel (1, 0) },
+                  { 20, juce::MidiMessage::allNotesOff (4) },    // holds nothing
+                  { 30, juce::MidiMessage::allNotesOff (3) },
+                  { 40, juce::MidiMessage::controllerEvent (1, 1, 127) },
+                  { 50, juce::MidiMessage::controllerEvent (1, 121, 0) } });
+    EXPECT_EQ (delegate.notesOff, (std::vector<int> { 64, 67 }));
+    EXPECT_EQ (delegate.mod, 0.0f);
+    EXPECT_NEAR (delegate.wheel, 0.5f, 1e-4f);
+
+    delegate.notesOff.clear();
+    rig.render (512, 512, { { 0, juce::MidiMessage::noteOn (5, 72, (juce::uint8) 100) }, { 100, juce::MidiMessage::allSoundOff (9) } });
+    EXPECT_EQ (delegate.notesOff, (std::vector<int> { 60, 72 }));
 }
 
 TEST (Processor, ClosingEditorsNeverSeeCallsAfterTheyAreGone)

@@ -157,8 +157,8 @@ TEST (KernelStress, RendersFiniteAudioWhileParametersMidiAndResetsArriveFromOthe
 
     // Still a working instrument: the default patch plays once the storm is over. The MIDI the
     // control thread queued last is handed over first, then the held notes (and the sustain
-    // pedal) are let go and the voice's last release runs out: a note starting on a sounding
-    // envelope would keep the attack time it took when it was last idle.
+    // pedal) are let go, the voice silenced, and the defaults' ramps run out: a note takes its
+    // attack time from the moment it starts.
     std::vector<float> left (4096), right (4096);
     float* channels[] = { left.data(), right.data() };
     kernel.outputChannels = channels;
@@ -166,6 +166,7 @@ TEST (KernelStress, RendersFiniteAudioWhileParametersMidiAndResetsArriveFromOthe
         kernel.setParameter (p->index, p->defaultValue, 0);
     kernel.process (64, 0, 0);
     kernel.allNotesOff();
+    kernel.process (4096, 0, 0);
     for (int i = 0; i < 120 && ! kernel.synth->voices[0]->isAmpIdle(); ++i) // at most 10 seconds
         kernel.process (4096, 0, 0);
     ASSERT_TRUE (kernel.synth->voices[0]->isAmpIdle()) << "the voice never fell silent";

@@ -128,3 +128,83 @@ TEST (MidiKernel, PrepareAndAllNotesOffClearTheNotes)
     EXPECT_TRUE (k.notes.notes.empty());
     EXPECT_TRUE (k.notesDirty);
 }
+
+TEST (MidiKernel, AllNotesOffReleasesItsChannelAndThePedalKeepsWhatItHolds)
+{
+    TestMidiKernel k;
+    k.send ({ 0x90, 60, 100 });
+    k.send ({ 0x91, 60, 100 });
+    k.send ({ 0x91, 64, 100 });
+    k.notesDirty = false;
+
+    k.send ({ 0xB5, 123, 0 }); // nothing held on channel 6
+    EXPECT_EQ (k.notes.notes.size(), 3u);
+    EXPECT_FALSE (k.notesDirty);
+
+    k.send ({ 0xB1, 123, 0 });
+    ASSERT_EQ (k.notes.notes.size(), 1u);
+    EXPECT_EQ (k.notes.notes[0].channel, 0);
+    EXPECT_EQ (k.notes.notes[0].note, 60);
+    EXPECT_EQ (std::vector<int32_t> (k.notes.heldKeys.begin(), k.notes.heldKeys.end()), std::vector<int32_t> { 60 });
+    EXPECT_TRUE (k.notesDirty);
+
+    // Under the pedal the note is let go but keeps sounding until the pedal comes up.
+    k.send ({ 0xB0, 64, 127 });
+    k.send ({ 0xB0, 123, 127 });
+    ASSERT_EQ (k.notes.notes.size(), 1u);
+    EXPECT_TRUE (k.notes.notes[0].releasedWhileSustained);
+    k.send ({ 0xB0, 64, 0 });
+    EXPECT_TRUE (k.notes.notes.empty());
+    EXPECT_TRUE (k.notes.heldKeys.empty());
+    EXPECT_EQ (k.notes.lastNote, 60);
+}
+
+TEST (MidiKernel, AllSoundOffIsAllNotesOffOnAnyChannel)
+{
+    TestMidiKernel k;
+    k.send ({ 0x90, 60, 100 });
+    k.send ({ 0x93, 67, 100 });
+    k.send ({ 0xB0, 64, 127 });
+    k.send ({ 0xBA, 120, 0 });
+    EXPECT_TRUE (k.notes.notes.empty());
+    EXPECT_TRUE (k.notes.heldKeys.empty());
+    EXPECT_FALSE (k.notes.sustain);
+    EXPECT_TRUE (k.notesDirty);
+    EXPECT_EQ (k.resets, 1);
+}
+
+TEST (MidiKernel, ResetAllControllersRestsTheChannelsControllersAndTheSharedOnes)
+{
+    TestMidiKernel k;
+    for (uint8_t channel : { 0, 3, 4 })
+    {
+        k.send ({ (uint8_t) (0x90 | channel), 60, 100 });
+        k.send ({ (uint8_t) (0xE0 | channel), 0, 127 });
+        k.send ({ (uint8_t) (0xD0 | channel), 100 });
+        k.send ({ (uint8_t) (0xB0 | channel), 74, 100 });
+        k.send ({ (uint8_t) (0xB0 | channel), 75, 127 });
+    }
+    k.send ({ 0xB0, 1, 127 });
+    k.send ({ 0xB0, 64, 127 });
+    k.send ({ 0x83, 60, 0 }); // held by the pedal
+
+    k.send ({ 0xB3, 121, 0 });
+    EXPECT_EQ (k.noteBends[3], 0.0f);
+    EXPECT_EQ (k.pressures[3], 0.0f);
+    EXPECT_EQ (k.slides[3], 0.0f);
+    EXPECT_EQ (k.rawSlides[3], 0.0f);
+    EXPECT_EQ (k.cc75Values[3], 0.0f);
+    EXPECT_EQ (k.modWheel, 0.0f);
+    EXPECT_FALSE (k.notes.sustain);
+    EXPECT_TRUE (k.notes.notes.empty()) << "the pedal let go of the released key";
+
+    // Other channels keep theirs; channel 1's bend is the master bend.
+    EXPECT_GT (k.noteBends[4], 47.0f);
+    EXPECT_GT (k.pressures[4], 0.5f);
+    EXPECT_GT (k.slides[4], 0.5f);
+    EXPECT_EQ (k.cc75Values[4], 1.0f);
+    EXPECT_EQ (k.masterBend, 1.0f);
+    k.send ({ 0xB0, 121, 0 });
+    EXPECT_EQ (k.masterBend, 0.0f);
+    EXPECT_GT (k.noteBends[4], 47.0f);
+}
