@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 
+#include "PageSelectorStyle.h"
 #include "ui/graphics/ButtonLookAndFeel.h"
 
 namespace
@@ -75,14 +76,7 @@ TEST_F (ButtonLookAndFeelTest, OnToggleIsAFilledAccentBoxOffToggleAnAccentOutlin
 TEST_F (ButtonLookAndFeelTest, CustomColoursAndGradientOfThePageSelector)
 {
     Dressed<juce::ToggleButton> toggle (120, 40, "PAGE");
-    auto& lf = toggle.lookAndFeel;
-    lf.useCustomColours = true;
-    lf.onTextColour = juce::Colour (0xff1d1d1d);
-    lf.offTextColour = juce::Colours::white;
-    lf.onBoxColour = Palette::text;
-    lf.offBoxColour = Palette::accent;
-    lf.outlineWhenOff = false;
-    lf.gradientWhenOff = true;
+    usePageSelectorStyle (toggle.lookAndFeel);
 
     toggle.button.setToggleState (true, juce::dontSendNotification);
     EXPECT_TRUE (pixelNear (toggle.draw(), 3, 3, Palette::text));

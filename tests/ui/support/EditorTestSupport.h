@@ -97,6 +97,17 @@ inline ::testing::AssertionResult pixelNear (const juce::Image& image, int x, in
     return ::testing::AssertionSuccess();
 }
 
+// pixelNear for a thin stroke: true when any pixel within one pixel of (x, y) matches, as an
+// anti-aliased line may fall between two pixel columns.
+inline ::testing::AssertionResult pixelNearAround (const juce::Image& image, int x, int y, juce::Colour expected, int tolerance = 6)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (pixelNear (image, x + dx, y + dy, expected, tolerance))
+                return ::testing::AssertionSuccess();
+    return pixelNear (image, x, y, expected, tolerance) << " (nor any pixel next to it)";
+}
+
 // How many pixels inside `area` differ from `background` by more than `tolerance` in a channel.
 inline int pixelsDifferingFrom (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background, int tolerance = 24)
 {
