@@ -70,8 +70,11 @@ endfunction()
 # `DISPLAY`: the binary opens windows, so discovery and every case run under a virtual X server
 # (GoogleTest's discovery uses the target's CROSSCOMPILING_EMULATOR as the command prefix).
 # xvfb-run -a picks its display number racily, so such cases never run two at once.
+# `WHOLE`: the binary is one CTest test instead of one per case. For binaries of many quick cases
+# whose start-up (JUCE, fonts, an X server) costs more than the cases themselves; a failure still
+# names its case in the output.
 function(brimtal_add_gtest target)
-    cmake_parse_arguments(ARG "DISPLAY" "" "LABELS;PROPERTIES" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY;WHOLE" "" "LABELS;PROPERTIES" ${ARGN})
     set(properties ENVIRONMENT "BRIMTAL_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output" ${ARG_PROPERTIES})
     if(ARG_LABELS)
         list(APPEND properties LABELS "${ARG_LABELS}")
@@ -81,7 +84,13 @@ function(brimtal_add_gtest target)
         set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR ${BRIMTAL_XVFB_RUN} -a -s "-screen 0 1280x800x24")
         list(APPEND properties RESOURCE_LOCK xvfb)
     endif()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
+    if(ARG_WHOLE)
+        # A target named as the command runs through its CROSSCOMPILING_EMULATOR (xvfb-run) too.
+        add_test(NAME ${target} COMMAND ${target})
+        set_tests_properties(${target} PROPERTIES ${properties})
+    else()
+        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 PROPERTIES ${properties})
+    endif()
 
     set_property(GLOBAL APPEND PROPERTY BRIMTAL_TEST_TARGETS ${target})
     if("stress" IN_LIST ARG_LABELS)
@@ -95,16 +104,18 @@ endfunction()
 # has a JUCE copy of its own, which logs its assertions straight to stderr: CTest fails a case
 # whose output shows one. `DISPLAY` as for brimtal_add_gtest.
 function(brimtal_add_juce_test target)
-    cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;LINK;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY;WHOLE" "" "SOURCES;LINK;LABELS" ${ARGN})
     find_package(X11 REQUIRED)
     add_executable(${target} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/juce/JuceTestMain.cpp)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
     target_link_libraries(${target} PRIVATE ${ARG_LINK} brimtal_warnings GTest::gtest X11::X11)
-    set(display)
-    if(ARG_DISPLAY)
-        set(display DISPLAY)
-    endif()
-    brimtal_add_gtest(${target} ${display} LABELS ${ARG_LABELS} PROPERTIES FAIL_REGULAR_EXPRESSION "JUCE Assertion failure")
+    set(options)
+    foreach(option DISPLAY WHOLE)
+        if(ARG_${option})
+            list(APPEND options ${option})
+        endif()
+    endforeach()
+    brimtal_add_gtest(${target} ${options} LABELS ${ARG_LABELS} PROPERTIES FAIL_REGULAR_EXPRESSION "JUCE Assertion failure")
 endfunction()
 
 # g++ 12 reports false positives inside JUCE's own sources (ListenerList, the VST3 SDK's strings);
