@@ -1,7 +1,6 @@
 #include "engine/dsp/BiquadCoefficients.h"
 
 #include <cmath>
-#include <complex>
 
 void BiquadCoefficients::compute (float f, float r, float g, unsigned type)
 {
@@ -102,12 +101,15 @@ void BiquadCoefficients::compute (float f, float r, float g, unsigned type)
     a2 = na2 / d;
 }
 
-double BiquadCoefficients::magnitudeAt (double frequency) const
+double BiquadCoefficients::magnitudeAt (double x) const
 {
-    const double w = 2.0 * 3.141592653589793 * frequency / (double) sampleRate;
-    const std::complex<double> z1 = std::polar (1.0, -w);
-    const std::complex<double> z2 = z1 * z1;
-    const auto num = (double) b0 + (double) b1 * z1 + (double) b2 * z2;
-    const auto den = 1.0 + (double) a1 * z1 + (double) a2 * z2;
-    return std::abs (num / den);
+    // |b0 e^2iw + b1 e^iw + b2| / |e^2iw + a1 e^iw + a2|: the transfer function multiplied
+    // through by e^2iw, which changes neither magnitude.
+    const double w = 3.141592653589793 * x;
+    const double c1 = std::cos (w), s1 = std::sin (w), c2 = std::cos (2.0 * w), s2 = std::sin (2.0 * w);
+    const double numeratorRe = (double) b0 * c2 + (double) b1 * c1 + (double) b2;
+    const double numeratorIm = (double) b0 * s2 + (double) b1 * s1;
+    const double denominatorRe = c2 + (double) a1 * c1 + (double) a2;
+    const double denominatorIm = s2 + (double) a1 * s1;
+    return std::hypot (numeratorRe, numeratorIm) / std::hypot (denominatorRe, denominatorIm);
 }

@@ -22,8 +22,9 @@ struct BiquadCoefficients
     // the resonance argument; only the peak type reads `gain`. A type above 7 changes nothing.
     void compute (float frequency, float resonance, float gain, unsigned type);
 
-    // Magnitude of the response at a frequency, for displays and tests.
-    double magnitudeAt (double frequency) const;
+    // Magnitude of the response at x, a frequency as a fraction of half the sample rate
+    // (0 = DC, 1 = Nyquist); the editor's filter displays draw their curves with it.
+    double magnitudeAt (double x) const;
 
     float sampleRate = 44100.0f;
     float a1 = 0.0f, a2 = 0.0f, b0 = 0.0f, b1 = 0.0f, b2 = 0.0f;

@@ -46,7 +46,7 @@ TEST (BiquadCoefficients, EveryTypeAtDcCentreAndNyquist)
     {
         const auto k = make (1000.0f, c.resonance, c.gain, c.type);
         auto check = [&] (double frequency, double expected, const char* where) {
-            const double m = k.magnitudeAt (frequency);
+            const double m = k.magnitudeAt (frequency / nyquist);
             if (std::isnan (expected))
                 return;
             if (expected <= -200.0)
@@ -71,6 +71,44 @@ TEST (BiquadCoefficients, LowPassMatchesItsFormula)
     auto unchanged = k;
     unchanged.compute (500.0f, 0.0f, 0.0f, 8); // no such type
     EXPECT_EQ (unchanged.b0, k.b0);
+}
+
+// The displays draw from magnitudeAt: it must be the gain the filter itself applies to a tone,
+// at any sample rate, with x the tone's frequency over half the sample rate.
+TEST (BiquadCoefficients, MagnitudeIsTheGainTheFilterApplies)
+{
+    const struct
+    {
+        unsigned type;
+        float cutoff, resonance, gain, rate;
+        double tone;
+    } cases[] = {
+        { BiquadCoefficients::lowPass, 1000.0f, 6.0f, 0.0f, 44100.0f, 1000.0 },  // resonant peak
+        { BiquadCoefficients::lowPass, 500.0f, -3.0f, 0.0f, 48000.0f, 4100.0 },  // stop band
+        { BiquadCoefficients::highPass, 2000.0f, 0.0f, 0.0f, 44100.0f, 310.0 },
+        { BiquadCoefficients::peak, 3000.0f, 0.0f, 9.0f, 96000.0f, 3001.0 },
+        { BiquadCoefficients::notch, 1000.0f, 0.0f, 0.0f, 44100.0f, 1500.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto k = make (c.cutoff, c.resonance, c.gain, c.type, c.rate);
+
+        // Direct form I on a long sine; the peak of the settled half is the gain.
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0, peak = 0;
+        const int length = (int) c.rate;
+        for (int n = 0; n < length; ++n)
+        {
+            const double x = std::sin (2.0 * pi * c.tone * n / c.rate);
+            const double y = k.b0 * x + k.b1 * x1 + k.b2 * x2 - k.a1 * y1 - k.a2 * y2;
+            x2 = x1, x1 = x, y2 = y1, y1 = y;
+            if (n > length / 2)
+                peak = std::max (peak, std::fabs (y));
+        }
+
+        EXPECT_NEAR (decibels (k.magnitudeAt (c.tone / (c.rate / 2.0))), decibels (peak), 0.05)
+            << "type " << c.type << " at " << c.tone << " Hz, " << c.rate << " Hz sample rate";
+    }
 }
 
 TEST (BiquadFilter, HoldsCoefficientsPerSegmentAndCascadesSections)
