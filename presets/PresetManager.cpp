@@ -516,12 +516,23 @@ bool PresetManager::saveUserPreset (juce::String typedName, std::vector<juce::St
 bool PresetManager::deleteUserPreset (Preset* preset)
 {
     if (! isListed (preset) || preset->kind != userFile)
+    {
+        lastError = "Only a user preset can be deleted.";
         return false;
+    }
 
     const auto folder = userPresetsFolder();
     const juce::File file (preset->path);
-    if (folder == juce::File() || file.getParentDirectory() != folder || ! file.existsAsFile())
+    if (folder == juce::File() || file.getParentDirectory() != folder)
+    {
+        lastError = "The preset " + preset->name + " lies outside the user preset folder and cannot be deleted here.";
         return false;
+    }
+    if (! file.existsAsFile())
+    {
+        lastError = "The preset file " + file.getFullPathName() + " no longer exists.";
+        return false;
+    }
 
     if (! file.deleteFile())
     {

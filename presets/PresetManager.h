@@ -84,8 +84,9 @@ public:
     bool saveUserPreset (juce::String name, std::vector<juce::String> categories);
 
     // Deletes a user preset's own file (and an older file of the same name beside the Presets
-    // folder), rescans and stores the favourites. False for anything but a user preset whose
-    // file lies in the user Presets folder.
+    // folder), rescans and stores the favourites. False, with `lastError`, for anything but a
+    // user preset whose file lies in the user Presets folder, and for a file that cannot be
+    // deleted.
     bool deleteUserPreset (Preset* preset);
 
     void storeFavourites();

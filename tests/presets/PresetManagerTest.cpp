@@ -255,9 +255,13 @@ TEST (PresetManager, OlderFilesAndDeleting)
     EXPECT_EQ (countNamed (m, "TWIN"), 1);
     EXPECT_EQ (library.find ("TWIN", userFile)->categories, (std::vector<juce::String> { "new" }));
 
-    EXPECT_FALSE (m.deleteUserPreset (oldLead)) << "older files are not deleted";
-    EXPECT_FALSE (m.deleteUserPreset (library.find ("ELECTRICITY", archiveEntry)));
-    EXPECT_FALSE (m.deleteUserPreset (m.presets.front()));
+    // Every refusal says why (the browser shows it).
+    for (auto* refused : { oldLead, library.find ("ELECTRICITY", archiveEntry), m.presets.front() })
+    {
+        m.lastError.clear();
+        EXPECT_FALSE (m.deleteUserPreset (refused)) << refused->name;
+        EXPECT_TRUE (m.lastError.isNotEmpty()) << refused->name;
+    }
 
     EXPECT_TRUE (m.loadPreset (library.find ("GONE", userFile)));
     EXPECT_TRUE (m.deleteUserPreset (library.find ("GONE", userFile)));
