@@ -1,0 +1,96 @@
+// Pictures of the library views for people to look at: each view at the editor's smallest,
+// design and largest sizes (rows), normal and dimmed (columns), saved as one picture per view
+// under test-output/gallery/library-views/.
+
+#include "BoundViews.h"
+
+#include "engine/parameters/NoteFrequency.h"
+#include "ui/graphics/EmbeddedFonts.h"
+
+#include <functional>
+#include <memory>
+
+using namespace libraryviewtest;
+
+namespace
+{
+// A view made for one picture, with whatever keeps it bound.
+struct Shown
+{
+    std::shared_ptr<void> owner;
+    juce::Component* component = nullptr;
+};
+
+template <typename Bound>
+Shown show (std::shared_ptr<Bound> bound)
+{
+    return { bound, &bound->view };
+}
+
+// Draws `make (dimmed)` at three editor sizes and both states into one picture.
+class GalleryPicture
+{
+public:
+    using Maker = std::function<Shown (bool dimmed, float scale)>;
+
+    static void save (const juce::String& name, juce::Point<int> designSize, const Maker& make)
+    {
+        constexpr float scales[] = { 0.5f, 1.0f, 1.2f };
+        const int margin = 12, captionHeight = 16;
+        const int cellWidth = juce::roundToInt ((float) designSize.x * 1.2f) + margin;
+        const int cellHeight = juce::roundToInt ((float) designSize.y * 1.2f) + captionHeight + margin;
+
+        juce::Image picture (juce::Image::RGB, margin + 2 * cellWidth, margin + 3 * cellHeight, true);
+        juce::Graphics g (picture);
+        g.fillAll (Palette::background);
+        g.setFont (EmbeddedFonts::lightFont().withHeight (13.0f));
+
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 2; ++column)
+            {
+                const float scale = scales[row];
+                const bool dimmed = column == 1;
+                editortest::setDesignMetrics (scale);
+                auto shown = make (dimmed, scale);
+                shown.component->setSize (juce::roundToInt ((float) designSize.x * scale), juce::roundToInt ((float) designSize.y * scale));
+                const auto image = editortest::render (*shown.component);
+
+                const int x = margin + column * cellWidth, y = margin + row * cellHeight;
+                g.setColour (juce::Colours::grey);
+                g.drawText (juce::String (scale, 1) + "x" + (dimmed ? ", dimmed" : ""), x, y, cellWidth, captionHeight,
+                            juce::Justification::centredLeft, false);
+                g.drawImageAt (image, x, y + captionHeight);
+            }
+
+        editortest::setDesignMetrics();
+        EXPECT_TRUE (editortest::savePng (picture, "gallery/library-views/" + name + ".png"));
+    }
+};
+
+class LibraryViewGallery : public LibraryViewTest
+{
+};
+} // namespace
+
+TEST_F (LibraryViewGallery, DoubleFilterAndCrossover)
+{
+    processor.live[0] = frequencyToNote (2500.0f);
+    processor.live[1] = 10.0f;
+    processor.live[3] = frequencyToNote (300.0f);
+    processor.live[4] = 6.0f;
+
+    GalleryPicture::save ("double-filter", { 360, 150 }, [this] (bool dimmed, float) {
+        auto bound = std::make_shared<BoundDoubleFilter> (processor);
+        auto& view = bound->view;
+        auto& live = processor.live;
+        view.setLiveValues (&live[0], &live[1], &live[2], &live[3], &live[4], &live[5]);
+        view.setDimmed (dimmed);
+        return show (bound);
+    });
+
+    GalleryPicture::save ("crossover", { 360, 40 }, [this] (bool dimmed, float) {
+        auto bound = std::make_shared<BoundCrossover> (processor);
+        bound->view.setDimmed (dimmed);
+        return show (bound);
+    });
+}
