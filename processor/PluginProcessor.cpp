@@ -238,8 +238,9 @@ float PluginProcessor::getParameterValue (int index) const
 
 bool PluginProcessor::parameterIdEquals (const juce::String& id, int index) const
 {
+    // Editor listeners ask on the audio thread: compare with the table's own text, no copy.
     const auto* entry = kernel->getParameterList().getEntry (index);
-    return entry != nullptr && id == juce::String (entry->id);
+    return entry != nullptr && id == entry->id.c_str();
 }
 
 juce::ValueTree PluginProcessor::copyState()

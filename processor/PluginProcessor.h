@@ -71,6 +71,7 @@ public:
 
     // The plain value the parameter state holds for an engine index; 0 for display values.
     float getParameterValue (int index) const;
+    // Allocates nothing: editor listeners call it on the audio thread.
     bool parameterIdEquals (const juce::String& id, int index) const;
 
     DSPKernel& getKernel() noexcept { return *kernel; }

@@ -213,6 +213,21 @@ TEST (Processor, ProcessBlockNeitherAllocatesNorTouchesPresets)
     }
 }
 
+// Editor listeners match IDs on whatever thread changed the parameter, the audio thread included.
+TEST (Processor, ParameterIdsCompareWithoutAllocating)
+{
+    Rig rig;
+    const juce::String filterType ("FilterType"), other ("FilterTypeX");
+    AllocationCounter counter;
+    const bool same = rig.processor->parameterIdEquals (filterType, 62);
+    const bool longer = rig.processor->parameterIdEquals (other, 62);
+    const bool elsewhere = rig.processor->parameterIdEquals (filterType, 66);
+    EXPECT_EQ (counter.count(), 0u);
+    EXPECT_TRUE (same);
+    EXPECT_FALSE (longer);
+    EXPECT_FALSE (elsewhere);
+}
+
 TEST (Processor, StateRoundTripsIntoAFreshInstance)
 {
     TemporaryHome home;
