@@ -7,6 +7,7 @@
 
 #include "HostedPlugin.h"
 #include "engine/parameters/NimboParameterList.h"
+#include "ToneFrequency.h"
 #include "juce/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -53,22 +54,9 @@ inline bool allFinite (const juce::AudioBuffer<float>& b)
     return true;
 }
 
-// Frequency from the interpolated rising zero crossings of a steady tone.
 inline double fundamental (const float* x, int length, double sampleRate)
 {
-    double first = -1.0, last = -1.0;
-    int periods = -1;
-    for (int i = 1; i < length; ++i)
-    {
-        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
-        {
-            last = (double) (i - 1) + (double) x[i - 1] / (double) (x[i - 1] - x[i]);
-            if (first < 0.0)
-                first = last;
-            ++periods;
-        }
-    }
-    return periods > 0 ? (double) periods / (last - first) * sampleRate : 0.0;
+    return toneFrequency (x, length, sampleRate);
 }
 
 inline juce::MemoryBlock stateOf (juce::AudioProcessor& p)

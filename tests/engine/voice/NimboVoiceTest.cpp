@@ -1,4 +1,5 @@
 #include "KernelRig.h"
+#include "ToneFrequency.h"
 #include "VoiceTestSupport.h"
 
 #include "engine/parameters/NoteFrequency.h"
@@ -22,16 +23,9 @@ void plainTriangle (KernelRig& rig)
     rig.set (P::AmpSustain, 1.0f);
 }
 
-// Frequency from the rising zero crossings (interpolated) of a steady tone.
 double measuredFrequency (const std::vector<float>& x, double sampleRate)
 {
-    std::vector<double> crossings;
-    for (std::size_t i = 1; i < x.size(); ++i)
-        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
-            crossings.push_back ((double) (i - 1) + (double) x[i - 1] / (double) (x[i - 1] - x[i]));
-    if (crossings.size() < 2)
-        return 0.0;
-    return (double) (crossings.size() - 1) / (crossings.back() - crossings.front()) * sampleRate;
+    return toneFrequency (x.data(), (int) x.size(), sampleRate);
 }
 
 float destination (int table, const char* id) { return (float) destinationTable (table).indexOf (id); }
