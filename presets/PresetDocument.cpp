@@ -1,5 +1,7 @@
 #include "presets/PresetDocument.h"
 
+#include "presets/Utf8Validator.h"
+
 namespace
 {
 PresetDocument refused (juce::String reason)
@@ -82,7 +84,7 @@ PresetDocument PresetDocument::fromBytes (const void* data, size_t size)
     const auto* bytes = static_cast<const char*> (data);
     if (size > 0 && std::memchr (bytes, 0, size) != nullptr)
         return refused ("The file holds binary data, not preset text.");
-    if (size > 0 && ! juce::CharPointer_UTF8::isValidString (bytes, (int) size))
+    if (! Utf8Validator::isValid (bytes, size))
         return refused ("The file is not UTF-8 text.");
 
     // A byte-order mark is allowed before the declaration.

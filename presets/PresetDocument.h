@@ -2,9 +2,10 @@
 
 // Opens preset files, pack information and archive entries as XML documents, refusing what no
 // preset file ever is before the XML parser sees it: more than 1 MiB, binary data, text that is
-// not UTF-8, entity declarations (which the parser would expand without limit), processing
-// instructions after the declaration (on which it can loop forever) and element nesting deeper
-// than any property list needs (which would exhaust the stack).
+// not strict UTF-8 (checked before any juce::String is made of it, see Utf8Validator), entity
+// declarations (which the parser would expand without limit), processing instructions after the
+// declaration (on which it can loop forever) and element nesting deeper than any property list
+// needs (which would exhaust the stack). The host state reader opens its XML text here too.
 
 #include <juce_core/juce_core.h>
 

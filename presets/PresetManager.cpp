@@ -20,15 +20,6 @@ juce::String displayName (const juce::File& file)
 {
     return file.getFileNameWithoutExtension().toUpperCase();
 }
-
-juce::Array<juce::File> presetFilesIn (const juce::File& folder, const std::string& extension)
-{
-    if (! folder.isDirectory())
-        return {};
-    auto files = folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false, "*." + juce::String (extension));
-    files.sort();
-    return files;
-}
 } // namespace
 
 PresetManager::PresetManager (std::string fileExtension, const void* data, size_t size, std::string initialName,
@@ -168,7 +159,7 @@ void PresetManager::scanFactoryFolder()
         return;
 
     const std::lock_guard<std::mutex> lock (listLock);
-    for (const auto& packFolder : folder.findChildFiles (juce::File::findDirectories, false))
+    for (const auto& packFolder : subfoldersOf (folder))
     {
         auto* directory = new PresetDirectory (packFolder.getFullPathName());
         directory->delegate = this;

@@ -2,12 +2,15 @@
 
 #include "presets/PresetOrder.h"
 
+#include "juce/UntrustedBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
 
 namespace
@@ -48,6 +51,11 @@ juce::MemoryBlock zipOf (const std::vector<std::pair<juce::String, juce::MemoryB
 juce::MemoryBlock bytesOf (const juce::String& text)
 {
     return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+juce::MemoryBlock rawBytes (const std::string& bytes)
+{
+    return juce::MemoryBlock (bytes.data(), bytes.size());
 }
 
 // The product's library, initialised, in a temporary home.
@@ -277,6 +285,49 @@ TEST (PresetManager, OlderFilesAndDeleting)
     EXPECT_EQ (countNamed (m, "TWIN"), 0);
 }
 
+TEST (PresetManager, FilesThatAreNotUtf8AreLeftOutOrRefused)
+{
+    TemporaryHome home;
+    writePresetFile (home.userPresets().getChildFile ("Fine.nbprs"));
+    const auto overlong = overlongForms (20);
+    const auto content = home.userPresets().getChildFile ("Overlong Inside.nbprs");
+    content.replaceWithData (overlong.data(), overlong.size());
+
+   #if ! JUCE_WINDOWS
+    // A file system that takes any bytes as a name: the name itself is the hazard.
+    const auto badName = home.userPresets().getFullPathName().toStdString() + "/" + overlong + ".nbprs";
+    const auto legacyBadName = home.productFolder().getFullPathName().toStdString() + "/" + overlong + ".nbprs";
+    for (const auto& path : { badName, legacyBadName })
+        if (auto* f = std::fopen (path.c_str(), "w"))
+            std::fclose (f);
+   #endif
+
+    {
+        ManagedPresets library;
+        library.initialise();
+        auto& m = library.manager;
+
+        std::vector<juce::String> users;
+        for (auto* p : m.presets)
+            if (p->kind == userFile)
+                users.push_back (p->name);
+        EXPECT_EQ (users, (std::vector<juce::String> { "FINE", "OVERLONG INSIDE" }));
+
+        const int loads = library.processor.loads;
+        EXPECT_FALSE (m.loadPreset (library.find ("OVERLONG INSIDE", userFile)));
+        EXPECT_TRUE (m.lastError.contains ("not UTF-8 text")) << m.lastError;
+        EXPECT_EQ (library.processor.loads, loads);
+        EXPECT_TRUE (m.loadPreset (library.find ("FINE", userFile)));
+        EXPECT_TRUE (m.saveUserPreset ("After", {}));
+    }
+
+   #if ! JUCE_WINDOWS
+    // Untouched, and gone before the temporary home is removed with JUCE's listing.
+    for (const auto& path : { badName, legacyBadName })
+        EXPECT_EQ (std::remove (path.c_str()), 0);
+   #endif
+}
+
 TEST (PresetManager, DeleteUsesTheStoredFileName)
 {
     TemporaryHome home;
@@ -403,6 +454,7 @@ TEST (PresetManager, ArchiveEntriesOutsideTheLayoutAreIgnored)
         { "Presets/Pack/packInfo.plist", bytesOf ("<plist><dict><key>PackName</key><string>A Pack</string></dict></plist>") },
         { "Presets/Pack/.DS_Store", bytesOf ("junk") },
         { "Presets/Pack/Broken.nbprs", bytesOf ("<plist><dict><key>Vol") },
+        { "Presets/Pack/Overlong.nbprs", rawBytes (" " + overlongForms (10)) },
         { "../Escape.nbprs", preset },
         { "/etc/Absolute.nbprs", preset },
         { "Other/Pack/Outside.nbprs", preset },
@@ -411,6 +463,7 @@ TEST (PresetManager, ArchiveEntriesOutsideTheLayoutAreIgnored)
         { "Presets\\Pack\\Backslash.nbprs", preset },
         { "Presets/USER/Shadow.nbprs", preset },
         { "Presets/Late/Orphan.nbprs", preset },
+        { "Presets/Late/packInfo.plist", rawBytes ("<plist><dict><key>PackName</key><string>\xc0\xae</string></dict></plist>") },
     });
 
     ManagedPresets library ({ archive.getData(), archive.getSize() }, "Good");
@@ -424,6 +477,8 @@ TEST (PresetManager, ArchiveEntriesOutsideTheLayoutAreIgnored)
 
     const auto pack = *std::find_if (m.directories.begin(), m.directories.end(), [] (auto* d) { return d->name == "PACK"; });
     EXPECT_EQ (pack->packInfo.packName, "A Pack");
+    const auto late = *std::find_if (m.directories.begin(), m.directories.end(), [] (auto* d) { return d->name == "LATE"; });
+    EXPECT_TRUE (late->packInfo.packName.isEmpty()) << "pack information that is not UTF-8 is not read";
     EXPECT_EQ (pack->image.getWidth(), 32);
     EXPECT_EQ (pack->image.getHeight(), 24);
     EXPECT_EQ (m.currentPreset->name, "GOOD");

@@ -2,6 +2,8 @@
 
 #include "presets/PresetDocument.h"
 
+#include "juce/UntrustedBytes.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -37,6 +39,13 @@ juce::ValueTree parameterState (std::initializer_list<std::pair<const char*, dou
         state.appendChild (child, nullptr);
     }
     return state;
+}
+
+std::string bytesFromHex (const char* hex)
+{
+    juce::MemoryBlock block;
+    block.loadFromHexString (hex);
+    return { static_cast<const char*> (block.getData()), block.getSize() };
 }
 
 juce::String writtenText (juce::XmlElement* element)
@@ -217,26 +226,38 @@ TEST (PresetReader, RefusesMalformedInputWithAReason)
     for (int i = 0; i < 5000; ++i)
         deep += "<a>";
 
-    const std::vector<std::pair<const char*, std::string>> inputs {
-        { "truncated XML", fixture.substr (0, fixture.size() / 2) },
-        { "wrong root", "<Parameters><PARAM id=\"Volume\" value=\"3\"/></Parameters>" },
-        { "empty", "" },
-        { "blank", " \r\n\t " },
-        { "plain text", "Volume = 3" },
-        { "binary", binary },
-        { "not UTF-8", "<plist><dict><key>Volume</key><real>\xff\xfe</real></dict></plist>" },
-        { "huge", huge },
-        { "entity declarations", laughs },
-        { "deep nesting", deep },
-        { "processing instruction", "<?xml version=\"1.0\"?><plist><dict><?x?>text<key>Volume</key></dict></plist>" },
-        { "root without children", "<plist version=\"1.0\"/>" },
+    // The first two made JUCE write past a string's buffer: overlong forms (C1 8A is "J" in two
+    // bytes) that JUCE's own check lets through.
+    const auto overlong = " " + overlongForms (10);
+
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } inputs[] = {
+        { "overlong forms after a space", overlong, "not UTF-8 text" },
+        { "overlong forms between line ends", bytesFromHex ("0dc18a0ac18a0a20c18a0a2020c18a0a206dc18a0ac18a0a206d0dc18a0a200dc18a0a20"), "not UTF-8 text" },
+        { "surrogate in a string", "<plist><dict><key>Categories</key><array><string>\xed\xa0\x80</string></array></dict></plist>", "not UTF-8 text" },
+        { "not UTF-8", "<plist><dict><key>Volume</key><real>\xff\xfe</real></dict></plist>", "not UTF-8 text" },
+        { "truncated XML", fixture.substr (0, fixture.size() / 2), "not valid XML" },
+        { "wrong root", "<Parameters><PARAM id=\"Volume\" value=\"3\"/></Parameters>", "not a preset" },
+        { "empty", "", "empty" },
+        { "blank", " \r\n\t ", "empty" },
+        { "plain text", "Volume = 3", "XML" },
+        { "binary", binary, "binary data" },
+        { "huge", huge, "1 MiB" },
+        { "entity declarations", laughs, "entities" },
+        { "deep nesting", deep, "too deeply" },
+        { "processing instruction", "<?xml version=\"1.0\"?><plist><dict><?x?>text<key>Volume</key></dict></plist>", "processing instructions" },
+        { "root without children", "<plist version=\"1.0\"/>", "not a preset" },
     };
 
     Reader r;
-    for (const auto& [what, bytes] : inputs)
+    for (const auto& [what, bytes, reason] : inputs)
     {
         const auto data = r.readBytes (bytes);
-        EXPECT_TRUE (data.error.isNotEmpty()) << what;
+        EXPECT_TRUE (data.error.contains (reason)) << what << ": " << data.error;
         EXPECT_TRUE (data.state.isEquivalentTo (r.defaults)) << what;
         auto source = PresetDocument::fromBytes (bytes.data(), bytes.size());
         EXPECT_TRUE (readCategories (source.document.get()).empty()) << what;
