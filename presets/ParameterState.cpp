@@ -1,6 +1,33 @@
 #include "presets/ParameterState.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+const juce::Identifier idProperty ("id");
+const juce::Identifier valueProperty ("value");
+
+// A state value: a finite number, written as a number or as text.
+bool readFiniteNumber (const juce::var& value, double& result)
+{
+    if (value.isString())
+    {
+        const auto text = value.toString().trim();
+        const char* start = text.toRawUTF8();
+        char* end = nullptr;
+        result = std::strtod (start, &end);
+        return end != start && *end == 0 && std::isfinite (result);
+    }
+    if (value.isInt() || value.isInt64() || value.isDouble() || value.isBool())
+    {
+        result = (double) value;
+        return std::isfinite (result);
+    }
+    return false;
+}
+} // namespace
 
 juce::ValueTree makeDefaultParameterState (const ParameterList& parameters)
 {
@@ -18,4 +45,17 @@ juce::ValueTree makeDefaultParameterState (const ParameterList& parameters)
         state.appendChild (child, nullptr);
     }
     return state;
+}
+
+void sanitiseParameterState (juce::ValueTree& state, const ParameterList& parameters)
+{
+    for (auto child : state)
+    {
+        const auto* p = parameters.findParameter (child.getProperty (idProperty).toString().toStdString());
+        if (p == nullptr)
+            continue;
+        double v = 0.0;
+        if (! readFiniteNumber (child.getProperty (valueProperty), v))
+            child.setProperty (valueProperty, p->defaultValue, nullptr);
+    }
 }

@@ -9,3 +9,8 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 juce::ValueTree makeDefaultParameterState (const ParameterList& parameters);
+
+// Gives every child that names a parameter but whose "value" is not a finite number (text that
+// is no number, NaN, infinity) the parameter's default, so no such value reaches a host
+// parameter. Run on every state before it is loaded: presets and host state chunks.
+void sanitiseParameterState (juce::ValueTree& state, const ParameterList& parameters);

@@ -4,40 +4,19 @@
 #include "engine/parameters/LinearSmoother.h"
 #include "processor/BlockSegment.h"
 #include "processor/HostParameterLayout.h"
-
-#include <cmath>
-#include <cstdlib>
+#include "processor/HostState.h"
+#include "processor/SettingsFile.h"
+#include "presets/ParameterState.h"
 
 namespace
 {
 const juce::Identifier parametersType ("Parameters");
-const juce::Identifier presetNameAttribute ("PresetName");
-const juce::Identifier modifiedAttribute ("HasPresetBeenModified");
 const juce::Identifier idProperty ("id");
 const juce::Identifier valueProperty ("value");
 
 const juce::String productName ("VORKAL Brimtal");
 const juce::String favouritesKey ("favourites");
 const juce::String pluginNameKey ("pluginName");
-
-// A preset or host chunk value: a finite number, written as a number or as text.
-bool readFiniteNumber (const juce::var& value, double& result)
-{
-    if (value.isString())
-    {
-        const auto text = value.toString().trim();
-        const char* start = text.toRawUTF8();
-        char* end = nullptr;
-        result = std::strtod (start, &end);
-        return end != start && *end == 0 && std::isfinite (result);
-    }
-    if (value.isInt() || value.isInt64() || value.isDouble() || value.isBool())
-    {
-        result = (double) value;
-        return std::isfinite (result);
-    }
-    return false;
-}
 
 double tenthsOfMillisecondsNow()
 {
@@ -248,24 +227,9 @@ juce::ValueTree PluginProcessor::copyState()
     return parameters.copyState();
 }
 
-void PluginProcessor::sanitiseState (juce::ValueTree& state, const ParameterList& list)
-{
-    // A value that is not a finite number would reach the host parameter as NaN; the
-    // parameter's default stands in for it.
-    for (auto child : state)
-    {
-        const auto* p = list.findParameter (child.getProperty (idProperty).toString().toStdString());
-        if (p == nullptr)
-            continue;
-        double v = 0.0;
-        if (! readFiniteNumber (child.getProperty (valueProperty), v))
-            child.setProperty (valueProperty, p->defaultValue, nullptr);
-    }
-}
-
 void PluginProcessor::loadState (juce::ValueTree state)
 {
-    sanitiseState (state, kernel->getParameterList());
+    sanitiseParameterState (state, kernel->getParameterList());
     kernel->requestReset();
     parameters.replaceState (state);
 }
@@ -274,41 +238,32 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
     const auto name = presetManager->currentPresetName ("Default");
 
-    auto state = parameters.copyState();
-    state.setProperty (presetNameAttribute, name, nullptr);
-    state.setProperty (modifiedAttribute, presetManager->modified.load(), nullptr);
-
-    if (auto xml = state.createXml())
+    if (auto xml = HostState::toXml (parameters.copyState(), name, presetManager->modified.load()))
         copyXmlToBinary (*xml, destination);
 }
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 8)
+    // A chunk that cannot be read changes nothing.
+    auto chunk = HostState::read (data, sizeInBytes);
+    if (chunk.error.isNotEmpty())
         return;
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (parametersType.toString()))
-        return;
-
-    auto state = juce::ValueTree::fromXml (*xml);
-    if (! state.isValid())
-        return;
-
-    const auto presetName = xml->getStringAttribute (presetNameAttribute.toString());
-    const bool wasModified = xml->getBoolAttribute (modifiedAttribute.toString(), false);
-    state.removeProperty (presetNameAttribute, nullptr);
-    state.removeProperty (modifiedAttribute, nullptr);
-
-    loadState (state);
-    presetManager->restoredPresetName = presetName;
-    presetManager->modified = wasModified;
-    presetManager->selectPresetByName (presetName, false);
+    loadState (chunk.parameters);
+    presetManager->restoredPresetName = chunk.presetName;
+    presetManager->modified = chunk.presetModified;
+    presetManager->selectPresetByName (chunk.presetName, false);
 }
 
 void PluginProcessor::createSettingsFile()
 {
-    settingsFile = std::make_unique<juce::PropertiesFile> (settingsOptions());
+    // A settings file that cannot be moved aside is left alone and not used: the favourites then
+    // last for this session only.
+    const auto options = settingsOptions();
+    auto file = options.getDefaultFile();
+    if (checkSettingsFile (file).isNotEmpty() && ! setAsideSettingsFile (file))
+        file = juce::File();
+    settingsFile = std::make_unique<juce::PropertiesFile> (file, options);
     settingsFile->setValue (pluginNameKey, productName);
     settingsFile->saveIfNeeded();
 }
@@ -321,7 +276,18 @@ void PluginProcessor::storeFavourites (juce::String text)
 
 void PluginProcessor::reloadFavourites()
 {
-    settingsFile->reload();
+    // Another instance or program may have written the file since. When it has turned
+    // unreadable, what this instance holds takes its place.
+    const auto file = settingsFile->getFile();
+    if (checkSettingsFile (file).isEmpty())
+    {
+        settingsFile->reload();
+    }
+    else if (setAsideSettingsFile (file))
+    {
+        settingsFile->setNeedsToBeSaved (true);
+        settingsFile->saveIfNeeded();
+    }
     const auto text = settingsFile->getValue (favouritesKey);
     if (text.isNotEmpty())
         presetManager->parseFavourites (text);

@@ -102,7 +102,6 @@ protected:
 private:
     void timerCallback() override;
     void readPlayHead();
-    static void sanitiseState (juce::ValueTree& state, const ParameterList& list);
 
     std::unique_ptr<juce::PropertiesFile> settingsFile;
     std::unique_ptr<PresetManager> presetManager;

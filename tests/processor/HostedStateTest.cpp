@@ -2,6 +2,7 @@
 // chunks of every kind reach the plug-in and are ignored.
 
 #include "HostedTestSupport.h"
+#include "juce/UntrustedBytes.h"
 #include "juce/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,8 @@ TEST (HostedState, BrokenChunksAreIgnoredAndTheInstanceKeepsWorking)
         { "junk behind a wrapper trailer", hosted::hostStateAround (trailed.getMemoryBlock()) },
         { "binary XML of another root", hosted::hostStateAround (hosted::binaryXml (juce::XmlElement ("Foreign"))) },
         { "plain text XML", hosted::hostStateAround (juce::MemoryBlock ("<Parameters PresetName=\"X\"/>", 28)) },
+        { "a chunk whose text is not UTF-8",
+          hosted::hostStateAround (rawStateChunk (withBytesAfter (textOfStateChunk (chunk), "PresetName=\"", overlongForms (20)))) },
     };
 
     for (const auto& c : cases)

@@ -2,9 +2,12 @@
 // delegate and the undo road.
 
 #include "processor/BlockSegment.h"
+#include "processor/HostState.h"
+#include "processor/SettingsFile.h"
 #include "processor/NimboProcessor.h"
 
 #include "AllocationCounter.h"
+#include "juce/UntrustedBytes.h"
 #include "juce/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -271,6 +274,9 @@ TEST (Processor, UnreadableChunksAreIgnored)
 {
     Rig rig;
     auto& p = *rig.processor;
+    setPlain (p, "Glide", 100.0f);
+    const float otherGlide = plain (p, "Glide");
+    const auto other = stateOf (p); // what the broken chunks below would load
     setPlain (p, "Glide", 321.0f);
     const float glide = plain (p, "Glide");
 
@@ -279,20 +285,37 @@ TEST (Processor, UnreadableChunksAreIgnored)
     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("Foreign"), wrongRoot);
     const char garbage[] = "this is not a state chunk at all, not even close";
 
-    const std::vector<juce::MemoryBlock> chunks {
-        juce::MemoryBlock(),
-        juce::MemoryBlock (good.getData(), 8),
-        juce::MemoryBlock (good.getData(), good.getSize() / 2),
-        juce::MemoryBlock (garbage, sizeof (garbage)),
-        wrongRoot,
-    };
-    for (const auto& chunk : chunks)
+    // The saved text with bytes that are not UTF-8 put in, and XML the parser must never see.
+    const auto text = textOfStateChunk (other);
+
+    const struct
     {
-        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
-        EXPECT_FLOAT_EQ (plain (p, "Glide"), glide);
+        const char* what;
+        juce::MemoryBlock chunk;
+        const char* reason;
+    } chunks[] = {
+        { "empty", juce::MemoryBlock(), "too short" },
+        { "header only", juce::MemoryBlock (good.getData(), 8), "too short" },
+        { "cut in half", juce::MemoryBlock (good.getData(), good.getSize() / 2), "not readable XML" },
+        { "not binary XML", juce::MemoryBlock (garbage, sizeof (garbage)), "not binary XML" },
+        { "another root", wrongRoot, "no parameters" },
+        { "the root in another case", rawStateChunk (juce::String (text).replace ("Parameters", "PARAMETERS").toStdString()), "no parameters" },
+        { "overlong forms in the preset name", rawStateChunk (withBytesAfter (text, "PresetName=\"", overlongForms (20))), "not UTF-8 text" },
+        { "a surrogate in a value", rawStateChunk (withBytesAfter (text, "value=\"", "\xed\xa0\x80")), "not UTF-8 text" },
+        { "processing instruction", rawStateChunk ("<Parameters><?x?>text</Parameters>"), "processing instructions" },
+    };
+    for (const auto& c : chunks)
+    {
+        EXPECT_TRUE (HostState::read (c.chunk.getData(), (int) c.chunk.getSize()).error.contains (c.reason)) << c.what;
+        p.setStateInformation (c.chunk.getData(), (int) c.chunk.getSize());
+        EXPECT_FLOAT_EQ (plain (p, "Glide"), glide) << c.what;
     }
     p.setStateInformation (nullptr, 100);
     rig.render (1024, 256, { { 0, juce::MidiMessage::noteOn (1, 60, 0.5f) } });
+
+    const auto intact = rawStateChunk (text);
+    p.setStateInformation (intact.getData(), (int) intact.getSize());
+    EXPECT_FLOAT_EQ (plain (p, "Glide"), otherGlide);
 }
 
 TEST (Processor, NonFiniteValuesInAChunkBecomeDefaults)
@@ -353,6 +376,68 @@ TEST (Processor, FavouritesStoredByOneInstanceAreReadByTheNext)
         if (preset->name == favourite)
             found = preset->favourite;
     EXPECT_TRUE (found);
+}
+
+TEST (Processor, ASettingsFileThatIsNotUtf8IsSetAsideAndReplaced)
+{
+    TemporaryHome home;
+    const auto file = PluginProcessor::settingsOptions().getDefaultFile();
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+
+    // JUCE's compressed binary form, holding a favourite whose name has overlong forms in it.
+    const std::string line = "MOTION/" + overlongForms (20) + "\n";
+    juce::MemoryOutputStream values;
+    values.writeInt (1);
+    values.write ("favourites", 11);
+    values.write (line.c_str(), line.size() + 1);
+    juce::MemoryOutputStream written;
+    written.write ("CPRP", 4);
+    {
+        juce::GZIPCompressorOutputStream zipped (written, 9);
+        zipped.write (values.getData(), values.getDataSize());
+    }
+    const auto unreadable = written.getMemoryBlock();
+    auto writeUnreadable = [&] { ASSERT_TRUE (file.replaceWithData (unreadable.getData(), unreadable.getSize())); };
+    auto keptAside = [&] (int n) {
+        const auto aside = file.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.unreadable*");
+        EXPECT_EQ (aside.size(), n);
+        for (const auto& f : aside)
+        {
+            juce::MemoryBlock kept;
+            f.loadFileAsData (kept);
+            EXPECT_EQ (kept, unreadable) << f.getFileName();
+        }
+    };
+
+    writeUnreadable();
+    EXPECT_TRUE (checkSettingsFile (file).contains ("not UTF-8 text"));
+    juce::String favourite;
+    {
+        NimboProcessor p;
+        keptAside (1);
+        EXPECT_TRUE (checkSettingsFile (file).isEmpty()) << "a fresh file took its place";
+
+        auto& manager = p.getPresetManager();
+        auto* preset = manager.presets.at (3);
+        favourite = preset->name;
+        preset->favourite = true;
+        manager.storeFavourites();
+
+        // Turned unreadable while the instance runs: the favourites it holds take its place.
+        writeUnreadable();
+        p.reloadFavourites();
+        EXPECT_TRUE (preset->favourite);
+        keptAside (2);
+        EXPECT_TRUE (checkSettingsFile (file).isEmpty());
+    }
+
+    NimboProcessor next;
+    next.getPresetManager().refreshListIfChanged();
+    std::vector<juce::String> favourites;
+    for (auto* preset : next.getPresetManager().presets)
+        if (preset->favourite)
+            favourites.push_back (preset->name);
+    EXPECT_EQ (favourites, std::vector<juce::String> { favourite });
 }
 
 namespace
