@@ -5,6 +5,7 @@
 #include "Scenario.h"
 
 #include "juce/TemporaryHome.h"
+#include "juce/UntrustedBytes.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -253,4 +254,12 @@ TEST (RenderTool, RefusesUnknownParametersAndPresetsAndWritesNothing)
         EXPECT_TRUE (run.output.contains ("brimtal-render: ")) << run.output;
         EXPECT_FALSE (file.exists());
     }
+
+    const auto overlong = home.folder.getChildFile ("overlong.txt");
+    const auto bytes = "0 on C4 100 # " + overlongForms (20) + "\n";
+    overlong.replaceWithData (bytes.data(), bytes.size());
+    const auto run = runTool ({ overlong.getFullPathName(), "-o", file.getFullPathName() });
+    EXPECT_EQ (run.exitCode, 2) << run.output;
+    EXPECT_TRUE (run.output.contains ("not UTF-8 text")) << run.output;
+    EXPECT_FALSE (file.exists());
 }

@@ -2,6 +2,8 @@
 
 #include "Scenario.h"
 
+#include "presets/Utf8Validator.h"
+
 #include <algorithm>
 
 namespace
@@ -82,9 +84,13 @@ bool readPerformance (const juce::File& file, std::optional<double> tempo, Perfo
     }
 
     juce::String problem;
-    const bool isMidiFile = data.getSize() >= 4 && std::memcmp (data.getData(), "MThd", 4) == 0;
-    const bool read = isMidiFile ? readMidiFile (data, tempo, result, problem)
-                                 : parseScenario (data.toString(), tempo, result, problem);
+    bool read = false;
+    if (data.getSize() >= 4 && std::memcmp (data.getData(), "MThd", 4) == 0)
+        read = readMidiFile (data, tempo, result, problem);
+    else if (! Utf8Validator::isValid (data.getData(), data.getSize())) // before any juce::String is made of it
+        problem = "not UTF-8 text";
+    else
+        read = parseScenario (data.toString(), tempo, result, problem);
     if (! read)
         error = file.getFullPathName() + ": " + problem;
     return read;

@@ -12,6 +12,7 @@
 #include "Scenario.h"
 
 #include "engine/parameters/NimboParameterList.h"
+#include "presets/Utf8Validator.h"
 
 #include "WavWriter.h"
 
@@ -19,6 +20,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -165,7 +167,11 @@ int main (int argc, char* argv[])
 {
     juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)
+    {
+        if (! Utf8Validator::isValid (argv[i], std::strlen (argv[i])))
+            return fail ("argument " + juce::String (i) + " is not UTF-8 text", 2);
         arguments.add (juce::String::fromUTF8 (argv[i]));
+    }
 
     RenderOptions options;
     juce::String error;
