@@ -93,7 +93,7 @@ void playPatch (benchmark::State& state, const BenchPatch& patch)
     host.playSeconds (BenchPatches::warmUpSeconds, block);
 
     for (auto _ : state)
-        host.playBlock (block);
+        host.measuredBlock (block);
     reportRealTime (state, block);
 }
 

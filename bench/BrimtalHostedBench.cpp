@@ -74,6 +74,8 @@ public:
         ++blocks;
     }
 
+    [[gnu::noinline]] void measuredBlock (int n) { playBlock (n); } // see KernelDriver
+
     juce::Optional<PositionInfo> getPosition() const override
     {
         PositionInfo info;
@@ -122,7 +124,7 @@ void play (benchmark::State& state, const BenchPatch& patch)
         driver.playBlock (blockSize);
 
     for (auto _ : state)
-        driver.playBlock (blockSize);
+        driver.measuredBlock (blockSize);
     report (state);
 }
 

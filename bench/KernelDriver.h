@@ -64,6 +64,10 @@ public:
         ++blocks;
     }
 
+    // A block the benchmark measures. Out of line so that callgrind can count measured blocks
+    // alone: valgrind --tool=callgrind --toggle-collect='*measuredBlock*' build/bench/brimtal-bench
+    [[gnu::noinline]] void measuredBlock (std::size_t n) { playBlock (n); }
+
     void render (std::size_t n)
     {
         kernel.transport.ppqPosition = position;
