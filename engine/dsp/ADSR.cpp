@@ -63,6 +63,55 @@ bool ADSR::inputsHold (unsigned from, unsigned count, const float* gate, const f
     return isConstant (decayRates + from, rest);
 }
 
+bool ADSR::holdsStill (float* out, unsigned count, const float* gate, const float* peak, const float* triggers, const ADSRParameters& p)
+{
+    // The usual call of a held note or of an envelope at rest: settled when the call begins, with
+    // no note event and every input it reads holding still. The per-sample pass would give the
+    // same sample throughout (see the check for rest in process()); it is written at once.
+    const bool retriggers = retriggerOnTrigger && triggers != nullptr;
+    const bool sustaining = state == decayState && gateWasOn && gate[0] != 0.0f;
+    const bool resting = state == releaseState && level == 0.0f && gate[0] == 0.0f;
+    if (! (sustaining || resting) || ! isConstant (gate, count) || (retriggers && ! isConstantAt (triggers, count, 0.0f)))
+        return false;
+
+    if (resting)
+    {
+        if (gateWasOn)
+            releaseStartLevel = level;
+        gateWasOn = false;
+        lastPeak = peak[count - 1];
+        vec::zero (out, count);
+        return true;
+    }
+
+    if (! isConstant (peak, count) || (p.sustain.useBuffer && ! isConstant (p.sustain.buffer, count))
+        || (p.decay.useBuffer && ! isConstant (p.decay.buffer, count)))
+        return false;
+
+    // One step of the decay and sustain branch, as process() takes it.
+    float decayRate;
+    fillRates (p.decay, &decayRate, 1);
+    const float sustainLevel = p.sustain.at (0) * peak[0];
+    float step = 0.0f, upper = 1.0f, lower = 0.0f;
+    if (level > sustainLevel)
+    {
+        step = -(level - sustainLevel) * decayRate;
+        lower = sustainLevel;
+    }
+    else if (level < sustainLevel)
+    {
+        step = (sustainLevel - level) * decayRate;
+        upper = sustainLevel;
+    }
+    const float next = std::max (std::min (level + step, upper), lower);
+    if (std::memcmp (&next, &level, sizeof (float)) != 0)
+        return false;
+
+    lastPeak = peak[count - 1];
+    vec::set (squareOutput ? level * level : level, out, count);
+    return true;
+}
+
 void ADSR::process (float* out, unsigned count, const float* gate, const float* peak, const float* triggers, const ADSRParameters& p)
 {
     if (count == 0)
@@ -70,6 +119,9 @@ void ADSR::process (float* out, unsigned count, const float* gate, const float* 
 
     if (state == releaseState || state == forcedFadeState)
         latchedAttackTime = p.attack.at (0);
+
+    if (holdsStill (out, count, gate, peak, triggers, p))
+        return;
 
     if (followAttackBuffer && p.attack.useBuffer)
         timeToRates (p.attack.buffer, attackRates, count);

@@ -62,6 +62,7 @@ public:
     float lastPeak = 0.0f;
 
 private:
+    bool holdsStill (float* out, unsigned count, const float* gate, const float* peak, const float* triggers, const ADSRParameters& parameters);
     bool inputsHold (unsigned from, unsigned count, const float* gate, const float* peak, const float* triggers, const ADSRParameters& parameters) const;
     void fillRates (const ModulatableValue& time, float* rates, unsigned count) const;
 
