@@ -1,6 +1,7 @@
 #include "engine/dsp/VectorPrimitives.h"
 
 #include "engine/dsp/FloatBits.h"
+#include "engine/dsp/VectorExp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -201,8 +202,7 @@ void pow (const float* src, float exponent, float* dst, std::size_t n)
 
 void exp (const float* src, float* dst, std::size_t n)
 {
-    for (std::size_t i = 0; i < n; ++i)
-        dst[i] = std::exp (src[i]);
+    expBlock (src, dst, n);
 }
 
 void ln (const float* src, float* dst, std::size_t n)

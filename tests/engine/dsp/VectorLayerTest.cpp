@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -68,6 +69,34 @@ TEST (VectorPrimitives, MatchAScalarReferenceOnOddLengthsAndOffsets)
                 for (std::size_t i = 0; i < offset; ++i)
                     ASSERT_EQ (out[i], -99.0f) << c.name << " wrote before its start";
             }
+}
+
+TEST (VectorPrimitives, ExpGivesTheBitsOfTheCLibrarysExp)
+{
+    // The pitch runs through exp into the oscillators' phases, where a last-bit difference would
+    // add up: the block form must give what std::exp gives, on every path (vector, the edges of
+    // its range, the odd elements at the end of a block).
+    std::vector<float> input;
+    for (uint32_t bits = 0; bits < 0x42e00000u; bits += 4099) // 0 .. 112, and the same negated
+    {
+        float x;
+        std::memcpy (&x, &bits, sizeof x);
+        input.push_back (x);
+        input.push_back (-x);
+    }
+    for (float x : { 79.99f, 80.0f, 88.7f, 88.73f, 89.0f, -87.3f, -103.9f, -104.0f, -150.0f, 1.0e-40f, -1.0e-40f, inf, -inf, notANumber })
+        input.push_back (x);
+
+    std::vector<float> output (input.size());
+    vec::exp (input.data(), output.data(), input.size());
+    for (std::size_t i = 0; i < input.size(); ++i)
+    {
+#ifdef __GLIBC__
+        ASSERT_TRUE (sameBits (output[i], std::exp (input[i]))) << "x = " << input[i];
+#else
+        ASSERT_NEAR (output[i], std::exp (input[i]), std::fabs (std::exp (input[i])) * 2.4e-7f) << "x = " << input[i];
+#endif
+    }
 }
 
 TEST (VectorPrimitives, BinaryOperationsAndReductions)
