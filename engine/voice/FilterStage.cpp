@@ -24,6 +24,7 @@ void FilterStage::prepare (int numChannels, double newSampleRate)
     channelCount = numChannels;
     mainFilter.prepare (numChannels, newSampleRate);
     smoothingFilter.prepare (numChannels, newSampleRate);
+    smootherRest.assign ((std::size_t) std::max (0, numChannels), {}); // the smoother's memory is cleared too
     smoothingFilter.blockSize = (int32_t) kMaxBlockSize;
     envelope.prepare (1, newSampleRate);
 }
@@ -65,11 +66,7 @@ void FilterStage::process (float* audio, uint64_t start, uint64_t count, unsigne
     if (writeBack || (int32_t) channelIndex == channelCount - 1)
         vec::copy (notes, cutoff + start, n);
 
-    BiquadFilterParameters smoothing;
-    smoothing.frequency.setConstant (100.0f);
-    smoothing.resonance.setConstant (-3.0f);
-    smoothing.gain.setConstant (0.0f);
-    smoothingFilter.process (notes, (unsigned) n, channelIndex, smoothing);
+    smoothCutoff (notes, n, channelIndex);
 
     // Held to the range and turned into hertz sample by sample: the filter follows the cutoff
     // exactly, however fast the envelope moves it.
@@ -87,4 +84,28 @@ void FilterStage::process (float* audio, uint64_t start, uint64_t count, unsigne
     else
         p.resonance.setBuffer (resonance + start);
     mainFilter.process (audio + start, (unsigned) n, channelIndex, p);
+}
+
+void FilterStage::smoothCutoff (float* notes, std::size_t n, unsigned channelIndex)
+{
+    auto& rest = smootherRest[channelIndex];
+    const float input = notes[0];
+    const bool steady = isConstant (notes, n);
+    if (steady && rest.resting && input == rest.input)
+    {
+        vec::set (rest.output, notes, n);
+        return;
+    }
+
+    BiquadFilterParameters smoothing;
+    smoothing.frequency.setConstant (100.0f);
+    smoothing.resonance.setConstant (-3.0f);
+    smoothing.gain.setConstant (0.0f);
+    smoothingFilter.process (notes, (unsigned) n, channelIndex, smoothing);
+
+    // A constant output over a few samples of constant input means the section's two memory
+    // values repeat as well (each follows from the input and the output alone).
+    rest.resting = steady && n >= 4 && isConstant (notes, n);
+    rest.input = input;
+    rest.output = notes[n - 1];
 }
