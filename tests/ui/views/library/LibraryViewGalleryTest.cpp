@@ -6,6 +6,9 @@
 
 #include "engine/parameters/NoteFrequency.h"
 #include "ui/graphics/EmbeddedFonts.h"
+#include "ui/views/CompressorWindow.h"
+#include "ui/views/DoubleCompressorWindow.h"
+#include "ui/views/MultibandCompressorBandView.h"
 
 #include <functional>
 #include <memory>
@@ -92,5 +95,60 @@ TEST_F (LibraryViewGallery, DoubleFilterAndCrossover)
         auto bound = std::make_shared<BoundCrossover> (processor);
         bound->view.setDimmed (dimmed);
         return show (bound);
+    });
+}
+
+TEST_F (LibraryViewGallery, Compressors)
+{
+    auto& live = processor.live;
+    live[0] = -24.0f; // threshold
+    live[1] = 0.25f;  // slope
+    live[2] = 6.0f;   // knee
+    live[3] = 82.0f;  // input level + 100
+    live[4] = 4.0f;   // makeup
+
+    GalleryPicture::save ("compressor", { 160, 160 }, [this] (bool dimmed, float) {
+        auto view = std::make_shared<CompressorWindow>();
+        view->state = &processor.state;
+        view->setLiveValues (&processor.live[0]);
+        view->refresh();
+        view->setDimmed (dimmed);
+        return Shown { view, view.get() };
+    });
+
+    processor.set ("HighThreshold", -14.0f);
+    processor.set ("LowThreshold", -38.0f);
+    GalleryPicture::save ("double-compressor", { 160, 160 }, [this] (bool dimmed, float) {
+        auto view = std::make_shared<DoubleCompressorWindow>();
+        view->highParameter = processor.host ("HighThreshold");
+        view->lowParameter = processor.host ("LowThreshold");
+        processor.live[5] = -20.0f;
+        view->levelValue = &processor.live[5];
+        view->kneeInput = 6.0f;
+        view->refresh();
+        view->setDimmed (dimmed);
+        return Shown { view, view.get() };
+    });
+
+    processor.set ("BandHighRatio", 3.0f);
+    processor.set ("BandLowRatio", 2.0f);
+    struct Band
+    {
+        bool bypassed = false, faded = false, thresholdsShown = true, ratioLinesShown = true;
+        bool sidesShown[2] = { true, true };
+        MultibandCompressorBandView view { &bypassed, &faded, &thresholdsShown, sidesShown, &ratioLinesShown };
+    };
+    GalleryPicture::save ("multiband-band", { 70, 200 }, [this] (bool dimmed, float) {
+        auto band = std::make_shared<Band>();
+        auto& view = band->view;
+        view.highParameter = processor.host ("HighThreshold");
+        view.lowParameter = processor.host ("LowThreshold");
+        view.highRatioParameter = processor.host ("BandHighRatio");
+        view.lowRatioParameter = processor.host ("BandLowRatio");
+        view.barLevel = -22.0f;
+        view.markerLevel = -16.0f;
+        view.hoverHigh = true;
+        view.setDimmed (dimmed);
+        return show (band);
     });
 }
