@@ -9,6 +9,9 @@
 #include "ui/views/CompressorWindow.h"
 #include "ui/views/DoubleCompressorWindow.h"
 #include "ui/views/MultibandCompressorBandView.h"
+#include "ui/views/TableWaveshaperWindow.h"
+#include "ui/views/WaveshaperWindow.h"
+#include "ui/views/WavetableWindow.h"
 
 #include <functional>
 #include <memory>
@@ -150,5 +153,85 @@ TEST_F (LibraryViewGallery, Compressors)
         view.hoverHigh = true;
         view.setDimmed (dimmed);
         return show (band);
+    });
+}
+
+namespace
+{
+// `rowCount` rows of 400 samples, row r made by shape (r / (rowCount - 1), u) with u in 0..1.
+struct GalleryTable
+{
+    GalleryTable (int rowCount, const std::function<float (float, float)>& shape) : rows (rowCount)
+    {
+        for (int r = 0; r < rowCount; ++r)
+            for (int i = 0; i < 400; ++i)
+                samples.push_back (shape ((float) r / (float) (rowCount - 1), (float) i / 400.0f));
+    }
+
+    template <typename Window>
+    void feed (Window& view, const std::atomic<float>* position)
+    {
+        view.table = samples.data();
+        view.rowCountSource = &rows;
+        view.tableChanged = &changed;
+        view.positionValue = position;
+        changed = true;
+        view.refresh();
+    }
+
+    std::vector<float> samples;
+    std::atomic<int> rows;
+    std::atomic<bool> changed { false };
+};
+
+template <typename Window>
+struct TableShown
+{
+    Window view;
+    std::shared_ptr<GalleryTable> table;
+};
+} // namespace
+
+TEST_F (LibraryViewGallery, TablesAndWaveshaper)
+{
+    constexpr float pi = juce::MathConstants<float>::pi;
+    auto shapes = std::make_shared<GalleryTable> (5, [] (float r, float u) {
+        const float drive = 1.0f + 6.0f * r, x = 2.0f * u - 1.0f;
+        return std::tanh (drive * x) / std::tanh (drive);
+    });
+    auto waves = std::make_shared<GalleryTable> (8, [pi] (float r, float u) {
+        float y = 0.0f;
+        for (int h = 1; h <= 6; ++h)
+            y += std::sin (2.0f * pi * (float) h * u) * (h == 1 ? 1.0f : r / (float) h);
+        return 0.8f * y / (1.0f + 0.6f * r);
+    });
+    processor.live[6] = 0.4f;
+
+    for (const bool stacked : { false, true })
+        GalleryPicture::save (stacked ? "table-waveshaper-stacked" : "table-waveshaper", { 200, 120 }, [&] (bool, float) {
+            auto shown = std::make_shared<TableShown<TableWaveshaperWindow>>();
+            shown->table = shapes;
+            shown->view.threeD = stacked;
+            shapes->feed (shown->view, &processor.live[6]);
+            return show (shown);
+        });
+
+    GalleryPicture::save ("wavetable", { 200, 120 }, [&] (bool dimmed, float) {
+        auto shown = std::make_shared<TableShown<WavetableWindow>>();
+        shown->table = waves;
+        shown->view.setDimmed (dimmed);
+        waves->feed (shown->view, &processor.live[6]);
+        return show (shown);
+    });
+
+    GalleryPicture::save ("waveshaper", { 160, 160 }, [this] (bool dimmed, float) {
+        auto view = std::make_shared<WaveshaperWindow>();
+        view->firstHostParameter = processor.host ("ShaperDrive");
+        view->secondHostParameter = processor.host ("ShaperBias");
+        view->curveType = 2;
+        view->amount = 0.3f;
+        view->levelLine = 0.6f;
+        view->curveDimmed = dimmed;
+        return Shown { view, view.get() };
     });
 }
