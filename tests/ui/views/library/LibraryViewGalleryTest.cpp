@@ -9,6 +9,7 @@
 #include "ui/views/CompressorWindow.h"
 #include "ui/views/DoubleCompressorWindow.h"
 #include "ui/views/MultibandCompressorBandView.h"
+#include "ui/views/SampleView.h"
 #include "ui/views/TableWaveshaperWindow.h"
 #include "ui/views/WaveshaperWindow.h"
 #include "ui/views/WavetableWindow.h"
@@ -234,4 +235,60 @@ TEST_F (LibraryViewGallery, TablesAndWaveshaper)
         view->curveDimmed = dimmed;
         return Shown { view, view.get() };
     });
+}
+
+TEST_F (LibraryViewGallery, SampleView)
+{
+    // Two seconds of a plucked chord, a little wider on the right channel.
+    std::vector<std::vector<float>> channels (2, std::vector<float> (88200));
+    for (std::size_t c = 0; c < 2; ++c)
+        for (std::size_t i = 0; i < channels[c].size(); ++i)
+        {
+            const float t = (float) i / 44100.0f, decay = std::exp (-2.5f * t) * std::min (1.0f, t * 200.0f);
+            float y = 0.0f;
+            for (const float f : { 110.0f, 165.0f, 220.0f * (c == 0 ? 1.0f : 1.003f) })
+                y += std::sin (2.0f * juce::MathConstants<float>::pi * f * t);
+            channels[c][i] = 0.3f * decay * y;
+        }
+
+    struct Owner : SampleControlViewDelegate
+    {
+        void firstCursorMoved (float) override {}
+        void secondCursorMoved (float) override {}
+        void thirdCursorMoved (float) override {}
+        std::unique_ptr<SampleView> view;
+    };
+
+    for (const bool zoomed : { false, true })
+        GalleryPicture::save (zoomed ? "sample-view-zoomed" : "sample-view", { 360, 140 }, [&] (bool dimmed, float scale) {
+            auto owner = std::make_shared<Owner>();
+            owner->view = std::make_unique<SampleView> (owner.get());
+            auto& view = *owner->view;
+            view.setSize (juce::roundToInt (360 * scale), juce::roundToInt (140 * scale));
+            for (std::size_t c = 0; c < 2; ++c)
+            {
+                auto& waveform = *view.window->waveforms[c];
+                waveform.setSampleData (channels[c].data(), channels[c].size());
+                waveform.setGain (0.9f);
+                waveform.updatePoints();
+            }
+            view.setFirstCursorPosition (0.08f);
+            view.setSecondCursorPosition (0.7f);
+            view.setThirdCursorPosition (0.35f);
+            auto& controls = *view.window->controls;
+            controls.setShowLoopFade (true);
+            controls.setLoopFade (0.5f);
+            view.window->readHeads->playHeads = { { 0.52f, 0.9f } };
+            view.window->readHeads->grains = { { 0, 0.3f, 0.2f, 0.7f }, { 1, 0.45f, -0.5f, 0.5f }, { 1, 0.6f, 0.4f, 0.8f } };
+            view.setDimmed (dimmed);
+            if (zoomed)
+            {
+                // In the middle of a zoom about the loop start.
+                const float width = (float) view.getWidth(), height = (float) view.getHeight();
+                view.mouseDown (editortest::mouseEvent (view, { 0.35f * width, 0.3f * height }, juce::ModifierKeys::leftButtonModifier));
+                view.mouseDrag (editortest::mouseEvent (view, { 0.35f * width, 0.6f * height }, juce::ModifierKeys::leftButtonModifier));
+            }
+            view.refresh();
+            return Shown { owner, owner->view.get() };
+        });
 }
