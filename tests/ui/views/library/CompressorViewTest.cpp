@@ -1,4 +1,5 @@
 #include "LibraryViewTestSupport.h"
+#include "RealMouse.h"
 
 #include "ui/views/CompressorWindow.h"
 #include "ui/views/DoubleCompressorWindow.h"

@@ -1,4 +1,5 @@
 #include "BoundViews.h"
+#include "RealMouse.h"
 
 #include "engine/dsp/BiquadCoefficients.h"
 #include "engine/parameters/NoteFrequency.h"

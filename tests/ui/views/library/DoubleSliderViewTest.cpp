@@ -1,4 +1,5 @@
 #include "BoundViews.h"
+#include "RealMouse.h"
 #include "ui/views/NoteScale.h"
 
 #include <thread>

@@ -4,7 +4,6 @@
 // holds the parameters these views bind, with an engine descriptor and a live value for each, and
 // the listener an owning control would register.
 
-#include "DesktopWindow.h"
 #include "EditorTestSupport.h"
 #include "ParameterTestProcessor.h"
 
@@ -129,21 +128,6 @@ private:
     std::function<void (const juce::String&, float)> forward;
 };
 
-// A gesture through a real window, as a person makes it: the left button pressed at the first
-// point, held through the others, released at the last. JUCE's own dispatch picks the component.
-inline void dragThrough (editortest::DesktopWindow& window, juce::Component& target, std::initializer_list<juce::Point<int>> points)
-{
-    for (const auto& p : points)
-        window.press (target, p, juce::ModifierKeys::leftButtonModifier);
-    window.release (target, *(points.end() - 1));
-}
-
-// The pointer moved to a point with no button down.
-inline void moveTo (editortest::DesktopWindow& window, juce::Component& target, juce::Point<int> point)
-{
-    window.press (target, point, 0);
-}
-
 class LibraryViewTest : public editortest::EditorTest
 {
 protected:
@@ -184,8 +168,4 @@ protected:
 
     LibraryTestProcessor processor;
 };
-
-#define SKIP_WITHOUT_DISPLAY() \
-    if (! editortest::hasDisplay()) \
-        GTEST_SKIP() << "needs an X display (CTest runs this binary under Xvfb)"
 } // namespace libraryviewtest

@@ -1,4 +1,5 @@
 #include "LibraryViewTestSupport.h"
+#include "RealMouse.h"
 
 #include "ui/views/SampleView.h"
 

@@ -1,4 +1,5 @@
 #include "LibraryViewTestSupport.h"
+#include "RealMouse.h"
 
 #include "ui/views/TableWaveshaperWindow.h"
 #include "ui/views/WaveshaperWindow.h"
