@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -257,6 +258,11 @@ const std::atomic<float>* DSPKernel::getLiveValues (int32_t index) const noexcep
     if (index < 0 || (std::size_t) index >= liveValues.size())
         return nullptr;
     return liveValues[(std::size_t) index].get();
+}
+
+std::atomic<float>* DSPKernel::getLiveValues (int32_t index) noexcept
+{
+    return const_cast<std::atomic<float>*> (std::as_const (*this).getLiveValues (index));
 }
 
 bool DSPKernel::isModulated (int32_t index) const noexcept

@@ -74,8 +74,10 @@ public:
 
     void requestReset() noexcept { resetPending.store (true, std::memory_order_release); }
 
-    // Live values for the editor: null for an index without any.
+    // Live values for the editor: null for an index without any. A display that takes a value
+    // once (an activity light consuming a trigger) reads it through the writable form.
     const std::atomic<float>* getLiveValues (int32_t index) const noexcept;
+    std::atomic<float>* getLiveValues (int32_t index) noexcept;
     bool isModulated (int32_t index) const noexcept;
 
     TransportState transport;
