@@ -72,6 +72,19 @@ TEST_F (UIContainerTest, PaddingsAndTitleStripFollowTheMetrics)
     EXPECT_FLOAT_EQ (block.titleLabel->getFont().getHeight(), 0.8f * 12.0f);
 }
 
+TEST_F (UIContainerTest, TitleStripAndMarginsAtTheDesignSizeAndHalfOfIt)
+{
+    PlainContainer block (nullptr, "T");
+    // Text 20.833332 and 10.416666 high; thick strokes 4.5833335 and 2.2916667.
+    for (const auto& [scale, title, margin] : { std::tuple (1.0f, 25.0f, 2.2916667f), { 0.5f, 12.5f, 1.1458334f } })
+    {
+        editortest::setDesignMetrics (scale);
+        EXPECT_NEAR (block.titleHeight(), title, 1e-4f) << scale;
+        EXPECT_FLOAT_EQ (block.paddingLeft(), margin) << scale;
+        EXPECT_FLOAT_EQ (block.paddingBottom(), 2.0f * margin) << scale;
+    }
+}
+
 TEST_F (UIContainerTest, HiddenTitleGivesUpItsStripAndResizedLeavesTheLabel)
 {
     PlainContainer block (nullptr, "T");
