@@ -48,6 +48,11 @@ DoubleFilterView::DoubleFilterView (const FilterParameterSet& first, const Filte
             ranges[(std::size_t) slot] = ownedRanges[(std::size_t) slot].get();
         }
 
+    if (first.state != nullptr)
+        lowPassSwitch = std::make_unique<OnOffContainer> (first.state, "", std::vector<std::string> { "LP", "LP" });
+    if (second.state != nullptr)
+        highPassSwitch = std::make_unique<OnOffContainer> (second.state, "", std::vector<std::string> { "HP", "HP" });
+
     firstLabel.setJustificationType (juce::Justification::right);
     secondLabel.setJustificationType (juce::Justification::left);
     for (auto* label : { &firstLabel, &secondLabel })
@@ -55,6 +60,18 @@ DoubleFilterView::DoubleFilterView (const FilterParameterSet& first, const Filte
         label->setInterceptsMouseClicks (false, false);
         label->setBorderSize ({});
         addAndMakeVisible (label);
+    }
+
+    // Bare switches: no paddings, no title strip, the plain look of the button.
+    for (auto* toggle : { highPassSwitch.get(), lowPassSwitch.get() })
+    {
+        if (toggle == nullptr)
+            continue;
+        addAndMakeVisible (toggle);
+        toggle->padLeft = toggle->padRight = toggle->padTop = toggle->padBottom = false;
+        toggle->resized();
+        toggle->setTitleShown (false);
+        toggle->lookAndFeel.useCustomColours = false;
     }
 }
 
@@ -324,10 +341,20 @@ void DoubleFilterView::resized()
     const float t = thickLineWidth();
     const float W = (float) getWidth();
 
-    // Each label holds two lines (frequency over resonance): below its switch, or at the top
-    // corner when the filter has none.
-    secondLabel.setBounds ((int) t, (int) t, (int) (5.0f * fh), (int) (2.0f * fh));
-    firstLabel.setBounds ((int) (W - 5.0f * fh - t), (int) t, (int) (5.0f * fh), (int) (2.0f * fh));
+    // The high-pass switch and its label on the left, the low-pass ones on the right. Each label
+    // holds two lines (frequency over resonance): below its switch, or in the corner when the
+    // filter has none.
+    const auto place = [&] (OnOffContainer* toggle, juce::Label& label, float switchX, float labelX) {
+        float labelY = t;
+        if (toggle != nullptr)
+        {
+            toggle->setBounds ((int) switchX, (int) t, (int) (2.5f * fh), (int) fh);
+            labelY += fh;
+        }
+        label.setBounds ((int) labelX, (int) labelY, (int) (5.0f * fh), (int) (2.0f * fh));
+    };
+    place (highPassSwitch.get(), secondLabel, t, t);
+    place (lowPassSwitch.get(), firstLabel, W - 2.5f * fh - t, W - 5.0f * fh - t);
 
     updateHandlePoints();
     for (auto* label : { &firstLabel, &secondLabel })

@@ -4,14 +4,17 @@
 // combined magnitude curve over eleven octaves from 12 Hz and +-24 dB. Each filter that is on has
 // a round handle: horizontally its cutoff on the note scale, vertically its resonance in dB. A
 // second, darker curve shows the engine's live (modulated) values; a two-line label per filter
-// shows the values of the curve built last.
+// shows the values of the curve built last; an "LP" and an "HP" switch turn the filters on and off
+// (for filters that have an on/off parameter).
 //
 // The owning control hands over the host parameters, the state, the enabled flags, the live
 // values and the handle colours; its parameter listener calls applyParameterValue (any thread: it
-// only stores into atomics) and its refresh calls refresh() on the message thread. The view owns
-// the range records it makes for its parameters.
+// only stores into atomics) and its refresh calls refresh() on the message thread. It also
+// attaches, refreshes, dims and colours the two switches. The view owns the range records it makes
+// for its parameters.
 
 #include "engine/parameters/Parameter.h"
+#include "ui/controls/OnOffContainer.h"
 #include "ui/views/FilterParameterSet.h"
 #include "ui/views/ParameterRangeInfo.h"
 #include "ui/views/HostGesture.h"
@@ -103,7 +106,10 @@ public:
     juce::uint64 octaveCount = 11;
     float decibelRange = 24.0f;
     std::atomic<bool> dirty { false };
-    juce::Label firstLabel, secondLabel;
+    std::unique_ptr<OnOffContainer> lowPassSwitch;
+    juce::Label firstLabel;
+    std::unique_ptr<OnOffContainer> highPassSwitch;
+    juce::Label secondLabel;
     bool dragging = false, draggingFirst = false;
     HandlePoint firstHandle, secondHandle;
     juce::Path responsePath, firstHandlePath, secondHandlePath, livePath;

@@ -36,7 +36,8 @@ struct BoundCrossover
 };
 
 // The double filter as its control binds it: both parameter sets, the state, the enabled flags
-// from the on/off parameters, live values, handle colours, and a listener that forwards changes.
+// from the on/off parameters, the switches attached, handle and switch colours (a lighter accent
+// for the low-pass, a darker one for the high-pass), and a listener that forwards changes.
 struct BoundDoubleFilter
 {
     explicit BoundDoubleFilter (LibraryTestProcessor& p, int width = 440, int height = 200)
@@ -47,15 +48,45 @@ struct BoundDoubleFilter
                                 p.host ("HighPassFrequency"), p.host ("HighPassResonance"), p.host ("HighPassGain"), p.host ("HighPassOn"));
         view.setValueTreeState (&p.state);
         view.setEnabled (p.plain ("LowPassOn") >= 0.5f, p.plain ("HighPassOn") >= 0.5f);
-        view.setHandleColours (juce::Colour (0xff2ac5f9), juce::Colour (0xff0099ce));
+        setAccentColour (Palette::accent);
+        view.lowPassSwitch->attach (p.state);
+        view.highPassSwitch->attach (p.state);
         view.setSize (width, height);
         listener = std::make_unique<Forwarder> (p, std::vector<juce::String> { "LowPassFrequency", "LowPassResonance", "LowPassOn",
                                                                                "HighPassFrequency", "HighPassResonance", "HighPassOn" },
                                                 [this] (const juce::String& id, float value) { view.applyParameterValue (id, value); });
     }
 
+    void setAccentColour (juce::Colour accent)
+    {
+        const auto channels = [accent] (auto&& f) {
+            return juce::Colour ((juce::uint8) f (accent.getRed()), (juce::uint8) f (accent.getGreen()), (juce::uint8) f (accent.getBlue()));
+        };
+        const auto lighter = channels ([] (int c) { return (int) (255.0f - (255.0f - (float) c) * 0.8333333f); });
+        const auto darker = channels ([] (int c) { return (int) ((float) c * 0.8333333f); });
+        view.setAccentColour (accent);
+        view.setHandleColours (lighter, darker);
+        view.lowPassSwitch->setAccentColour (lighter);
+        view.highPassSwitch->setAccentColour (darker);
+    }
+
+    void setDimmed (bool dimmed)
+    {
+        view.setDimmed (dimmed);
+        view.lowPassSwitch->setDimmed (dimmed);
+        view.highPassSwitch->setDimmed (dimmed);
+        view.markDirty();
+    }
+
+    // The owner's timer: the view, then both switches.
+    void refresh()
+    {
+        view.refresh();
+        view.lowPassSwitch->refresh();
+        view.highPassSwitch->refresh();
+    }
+
     DoubleFilterView view;
     std::unique_ptr<Forwarder> listener;
 };
-
 } // namespace libraryviewtest

@@ -298,3 +298,56 @@ TEST_F (DoubleFilterViewTest, ADragThroughTheWindowIsOneUndoableEditOfOneFilter)
     EXPECT_EQ (values ({ "LowPassFrequency", "LowPassResonance", "HighPassFrequency", "HighPassResonance" }), before);
     EXPECT_FALSE (processor.undoManager.canUndo());
 }
+
+TEST_F (DoubleFilterViewTest, EachFilterHasABareSwitchAboveItsLabel)
+{
+    auto& lowPass = *filter.view.lowPassSwitch;
+    auto& highPass = *filter.view.highPassSwitch;
+    const float fh = scaledFont().getHeight(), t = thickLineWidth();
+
+    EXPECT_EQ (lowPass.lookAndFeel.onText, "LP");
+    EXPECT_EQ (lowPass.lookAndFeel.offText, "LP");
+    EXPECT_EQ (highPass.lookAndFeel.onText, "HP");
+    for (auto* toggle : { &lowPass, &highPass })
+    {
+        EXPECT_FALSE (toggle->showTitle);
+        EXPECT_EQ (toggle->currentTitleHeight, 0.0f);
+        EXPECT_FALSE (toggle->padLeft || toggle->padRight || toggle->padTop || toggle->padBottom);
+        EXPECT_EQ (toggle->button->getBounds(), toggle->getLocalBounds()) << "the button fills its switch";
+    }
+
+    EXPECT_EQ (highPass.getBounds(), juce::Rectangle<int> ((int) t, (int) t, (int) (2.5f * fh), (int) fh));
+    EXPECT_EQ (filter.view.secondLabel.getBounds(), juce::Rectangle<int> ((int) t, (int) (t + fh), (int) (5 * fh), (int) (2 * fh)));
+    EXPECT_EQ (lowPass.getBounds(), juce::Rectangle<int> ((int) (W - 2.5f * fh - t), (int) t, (int) (2.5f * fh), (int) fh));
+    EXPECT_EQ (filter.view.firstLabel.getBounds(), juce::Rectangle<int> ((int) (W - 5 * fh - t), (int) (t + fh), (int) (5 * fh), (int) (2 * fh)));
+
+    // A filter set without an on/off parameter gets no switch; its label takes the corner.
+    DoubleFilterView bare ({ processor.descriptor ("LowPassFrequency"), processor.descriptor ("LowPassResonance") },
+                           { processor.descriptor ("HighPassFrequency"), processor.descriptor ("HighPassResonance") });
+    bare.setSize (W, H);
+    EXPECT_EQ (bare.lowPassSwitch, nullptr);
+    EXPECT_EQ (bare.highPassSwitch, nullptr);
+    EXPECT_EQ (bare.secondLabel.getPosition(), juce::Point<int> ((int) t, (int) t));
+    EXPECT_EQ (bare.ranges[DoubleFilterView::firstGain], nullptr);
+}
+
+TEST_F (DoubleFilterViewTest, ClickingASwitchTurnsItsFilterOffAndDragsNothing)
+{
+    SKIP_WITHOUT_DISPLAY();
+    editortest::DesktopWindow window (filter.view);
+    auto& highPass = *filter.view.highPassSwitch;
+    const auto before = beforeGesture ({ "HighPassOn" });
+    const auto others = values ({ "LowPassFrequency", "LowPassResonance", "HighPassFrequency", "HighPassResonance" });
+
+    window.clickCentre (*highPass.button);
+
+    EXPECT_EQ (processor.plain ("HighPassOn"), 0.0f);
+    EXPECT_FALSE (filter.view.secondEnabled.load());
+    EXPECT_FALSE (filter.view.dragging);
+    EXPECT_EQ (values ({ "LowPassFrequency", "LowPassResonance", "HighPassFrequency", "HighPassResonance" }), others);
+    filter.refresh();
+    EXPECT_FALSE (highPass.button->getToggleState());
+    editortest::render (filter.view);
+    EXPECT_TRUE (filter.view.secondHandlePath.isEmpty());
+    expectOneUndoableGesture ({ "HighPassOn" }, before);
+}

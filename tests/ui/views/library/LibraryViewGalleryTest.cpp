@@ -91,7 +91,17 @@ TEST_F (LibraryViewGallery, DoubleFilterAndCrossover)
         auto& view = bound->view;
         auto& live = processor.live;
         view.setLiveValues (&live[0], &live[1], &live[2], &live[3], &live[4], &live[5]);
-        view.setDimmed (dimmed);
+        bound->setDimmed (dimmed);
+        bound->refresh();
+        return show (bound);
+    });
+
+    // The high-pass switched off: its handle goes, its label greys, the curve is the low-pass alone.
+    processor.set ("HighPassOn", 0.0f);
+    GalleryPicture::save ("double-filter-high-pass-off", { 360, 150 }, [this] (bool dimmed, float) {
+        auto bound = std::make_shared<BoundDoubleFilter> (processor);
+        bound->setDimmed (dimmed);
+        bound->refresh();
         return show (bound);
     });
 
