@@ -7,11 +7,21 @@
 
 #if (defined(__x86_64__) || defined(_M_X64)) && (defined(__GNUC__) || defined(__clang__))
 #define BRIMTAL_X86_DISPATCH 1
-// A function compiled for AVX2 and FMA besides the baseline; call it only when cpuHasAvx2Fma().
+// A function compiled for AVX2 and FMA besides the baseline; call it only when hasAvx2Fma().
 #define BRIMTAL_TARGET_AVX2 __attribute__ ((target ("avx2,fma")))
+// A function compiled twice, for the baseline and for AVX2; the loader picks the form for the
+// processor when the library loads. The engine never fuses a multiply and an add on its own
+// (engine/CMakeLists.txt), so both forms give the same numbers. The sanitizer builds keep the
+// baseline form alone: ThreadSanitizer cannot run the loader's choice before it has started.
+#ifndef BRIMTAL_NO_AVX2_CLONES
+#define BRIMTAL_AVX2_CLONES __attribute__ ((target_clones ("avx2", "default")))
+#else
+#define BRIMTAL_AVX2_CLONES
+#endif
 #else
 #define BRIMTAL_X86_DISPATCH 0
 #define BRIMTAL_TARGET_AVX2
+#define BRIMTAL_AVX2_CLONES
 #endif
 
 namespace CpuFeatures

@@ -1,5 +1,6 @@
 #include "engine/dsp/PhaseCurver.h"
 
+#include "engine/dsp/CpuFeatures.h"
 #include "engine/dsp/VectorFunctions.h"
 
 #include <algorithm>
@@ -33,18 +34,28 @@ float PhaseCurver::curve (float p, float pivot) noexcept
     return p * q / (1.0f - q) + 1.0f - q / (1.0f - q);
 }
 
+namespace
+{
+// The pivots per sample, or one pivot for all when `pivots` is null.
+BRIMTAL_AVX2_CLONES void curveBlock (float* p, unsigned n, const float* pivots, float pivot) noexcept
+{
+    float constantPivots[stretch];
+    if (pivots == nullptr)
+        std::fill (constantPivots, constantPivots + stretch, pivot);
+
+    for (unsigned start = 0; start < n; start += stretch)
+        curveStretch (p + start, pivots != nullptr ? pivots + start : constantPivots, std::min (stretch, n - start));
+}
+} // namespace
+
 void PhaseCurver::process (float* p, unsigned n, const PhaseCurverParameters& parameters)
 {
     if (n == 0)
         return;
 
     const auto& pivot = parameters.pivot;
-    const bool perSample = pivot.useBuffer && ! isConstant (pivot.buffer, n);
-
-    float constantPivots[stretch];
-    if (! perSample)
-        std::fill (constantPivots, constantPivots + stretch, pivot.useBuffer ? pivot.buffer[0] : pivot.value);
-
-    for (unsigned start = 0; start < n; start += stretch)
-        curveStretch (p + start, perSample ? pivot.buffer + start : constantPivots, std::min (stretch, n - start));
+    if (pivot.useBuffer && ! isConstant (pivot.buffer, n))
+        curveBlock (p, n, pivot.buffer, 0.0f);
+    else
+        curveBlock (p, n, nullptr, pivot.useBuffer ? pivot.buffer[0] : pivot.value);
 }

@@ -1,4 +1,5 @@
 #include "engine/dsp/PhaseWrap.h"
+#include "engine/dsp/CpuFeatures.h"
 
 #include <cstdint>
 
@@ -17,7 +18,7 @@ inline float floatPhaseOfSmall (double x) noexcept
 }
 } // namespace
 
-void toFloatPhases (const double* phases, float* out, std::size_t n) noexcept
+BRIMTAL_AVX2_CLONES void toFloatPhases (const double* phases, float* out, std::size_t n) noexcept
 {
     // The range is checked on the phases narrowed to floats (in `out` for the moment), where
     // the check vectorises; narrowing keeps every phase at or above 2^30 at or above it.
@@ -38,7 +39,7 @@ void toFloatPhases (const double* phases, float* out, std::size_t n) noexcept
         out[i] = floatPhaseOfSmall (phases[i]);
 }
 
-void rampPhases (double start, double increment, float* out, std::size_t n) noexcept
+BRIMTAL_AVX2_CLONES void rampPhases (double start, double increment, float* out, std::size_t n) noexcept
 {
     if (! (std::fabs (start) + (double) n * std::fabs (increment) < smallPhase) || n > (std::size_t) INT32_MAX)
     {

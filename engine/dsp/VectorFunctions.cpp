@@ -1,11 +1,12 @@
 #include "engine/dsp/VectorFunctions.h"
 
+#include "engine/dsp/CpuFeatures.h"
 #include "engine/dsp/VectorPrimitives.h"
 
 #include <algorithm>
 #include <cmath>
 
-void multiplyAdd (const float* a, const float* b, const float* c, float* dst, std::size_t count)
+BRIMTAL_AVX2_CLONES void multiplyAdd (const float* a, const float* b, const float* c, float* dst, std::size_t count)
 {
     if (c == dst)
     {
@@ -18,7 +19,7 @@ void multiplyAdd (const float* a, const float* b, const float* c, float* dst, st
     vec::add (dst, c, dst, count);
 }
 
-void scaleAdd (const float* src, float k, const float* c, float* dst, std::size_t count)
+BRIMTAL_AVX2_CLONES void scaleAdd (const float* src, float k, const float* c, float* dst, std::size_t count)
 {
     if (c == dst)
     {
@@ -31,7 +32,7 @@ void scaleAdd (const float* src, float k, const float* c, float* dst, std::size_
     vec::add (dst, c, dst, count);
 }
 
-void interpolateTable (const float* positions, const float* table, std::size_t tableSize, float* out, std::size_t count)
+BRIMTAL_AVX2_CLONES void interpolateTable (const float* positions, const float* table, std::size_t tableSize, float* out, std::size_t count)
 {
     const float last = (float) (tableSize - 1);
 
@@ -57,7 +58,7 @@ void interpolateTable (const float* positions, const float* table, std::size_t t
     }
 }
 
-void thresholdSquare (const float* src, float threshold, float level, float* dst, std::size_t count)
+BRIMTAL_AVX2_CLONES void thresholdSquare (const float* src, float threshold, float level, float* dst, std::size_t count)
 {
     constexpr float smallestNormal = 1.1754944e-38f;
     const float upper = threshold + smallestNormal;
@@ -134,7 +135,7 @@ bool holdsForAll (const float* data, std::size_t count, Predicate pass)
 }
 } // namespace
 
-bool isConstant (const float* data, std::size_t count)
+BRIMTAL_AVX2_CLONES bool isConstant (const float* data, std::size_t count)
 {
     if (count == 0)
         return true;
@@ -142,12 +143,12 @@ bool isConstant (const float* data, std::size_t count)
     return holdsForAll (data, count, [first] (float x) { return x == first; });
 }
 
-bool isConstantAt (const float* data, std::size_t count, float value)
+BRIMTAL_AVX2_CLONES bool isConstantAt (const float* data, std::size_t count, float value)
 {
     return holdsForAll (data, count, [value] (float x) { return x == value; });
 }
 
-bool isAtMost (const float* data, std::size_t count, float level)
+BRIMTAL_AVX2_CLONES bool isAtMost (const float* data, std::size_t count, float level)
 {
     return holdsForAll (data, count, [level] (float x) { return x <= level; });
 }

@@ -1,5 +1,6 @@
 #include "engine/dsp/VectorPrimitives.h"
 
+#include "engine/dsp/CpuFeatures.h"
 #include "engine/dsp/FloatBits.h"
 #include "engine/dsp/VectorExp.h"
 
@@ -10,7 +11,7 @@
 
 namespace vec
 {
-void set (float value, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void set (float value, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = value;
@@ -34,61 +35,61 @@ void move (const float* src, float* dst, std::size_t n)
         std::memmove (dst, src, n * sizeof (float));
 }
 
-void ramp (float offset, float slope, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void ramp (float offset, float slope, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = offset + (float) i * slope;
 }
 
-void add (const float* a, const float* b, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void add (const float* a, const float* b, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = a[i] + b[i];
 }
 
-void subtract (const float* a, const float* b, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void subtract (const float* a, const float* b, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = a[i] - b[i];
 }
 
-void multiply (const float* a, const float* b, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void multiply (const float* a, const float* b, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = a[i] * b[i];
 }
 
-void divide (const float* a, const float* b, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void divide (const float* a, const float* b, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = a[i] / b[i];
 }
 
-void addConstant (const float* src, float k, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void addConstant (const float* src, float k, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] + k;
 }
 
-void subtractConstant (const float* src, float k, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void subtractConstant (const float* src, float k, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] - k;
 }
 
-void subtractFromConstant (float k, const float* src, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void subtractFromConstant (float k, const float* src, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = k - src[i];
 }
 
-void multiplyConstant (const float* src, float k, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void multiplyConstant (const float* src, float k, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] * k;
 }
 
-void divideConstant (const float* src, float k, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void divideConstant (const float* src, float k, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] / k;
@@ -96,19 +97,19 @@ void divideConstant (const float* src, float k, float* dst, std::size_t n)
 
 // The comparisons below are written so that a NaN input stays NaN, as a vector
 // library's min/max would pass it on; callers that must not see NaN check for it.
-void minimum (const float* a, const float* b, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void minimum (const float* a, const float* b, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = b[i] < a[i] ? b[i] : a[i];
 }
 
-void maximum (const float* a, const float* b, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void maximum (const float* a, const float* b, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = b[i] > a[i] ? b[i] : a[i];
 }
 
-void clamp (const float* src, float low, float high, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void clamp (const float* src, float low, float high, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
     {
@@ -117,25 +118,25 @@ void clamp (const float* src, float low, float high, float* dst, std::size_t n)
     }
 }
 
-void thresholdLessThan (const float* src, float level, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void thresholdLessThan (const float* src, float level, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] < level ? level : src[i];
 }
 
-void thresholdGreaterThan (const float* src, float level, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void thresholdGreaterThan (const float* src, float level, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] > level ? level : src[i];
 }
 
-void abs (const float* src, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void abs (const float* src, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = std::fabs (src[i]);
 }
 
-float maxAbs (const float* src, std::size_t n)
+BRIMTAL_AVX2_CLONES float maxAbs (const float* src, std::size_t n)
 {
     // Magnitudes compare as their bit patterns, and an integer maximum vectorises where a float
     // one (with its NaN rules) does not. NaNs count as 0, as a float maximum passes them over.
@@ -150,7 +151,7 @@ float maxAbs (const float* src, std::size_t n)
     return floatFromBits (m);
 }
 
-void minMax (const float* src, std::size_t n, float& lowest, float& highest)
+BRIMTAL_AVX2_CLONES void minMax (const float* src, std::size_t n, float& lowest, float& highest)
 {
     if (n == 0)
     {
@@ -174,7 +175,7 @@ void minMax (const float* src, std::size_t n, float& lowest, float& highest)
     highest = hi;
 }
 
-float sum (const float* src, std::size_t n)
+BRIMTAL_AVX2_CLONES float sum (const float* src, std::size_t n)
 {
     double s = 0.0;
     for (std::size_t i = 0; i < n; ++i)
@@ -182,19 +183,19 @@ float sum (const float* src, std::size_t n)
     return (float) s;
 }
 
-void square (const float* src, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void square (const float* src, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = src[i] * src[i];
 }
 
-void sqrt (const float* src, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void sqrt (const float* src, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = std::sqrt (src[i]);
 }
 
-void pow (const float* src, float exponent, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void pow (const float* src, float exponent, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = std::pow (src[i], exponent);
@@ -205,31 +206,31 @@ void exp (const float* src, float* dst, std::size_t n)
     expBlock (src, dst, n);
 }
 
-void ln (const float* src, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void ln (const float* src, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = std::log (src[i]);
 }
 
-void tanh (const float* src, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void tanh (const float* src, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = std::tanh (src[i]);
 }
 
-void sin (const float* src, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void sin (const float* src, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = std::sin (src[i]);
 }
 
-void cos (const float* src, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void cos (const float* src, float* dst, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = std::cos (src[i]);
 }
 
-void wrapPhase (const float* src, float* dst, std::size_t n)
+BRIMTAL_AVX2_CLONES void wrapPhase (const float* src, float* dst, std::size_t n)
 {
     // x - trunc (x), truncating by integer conversion where that is exact; from 2^23 up every
     // float is whole, and x - x gives the 0 (or the NaN of an infinity or NaN) that x - trunc (x)

@@ -1,5 +1,6 @@
 #include "engine/dsp/WaveformTables.h"
 
+#include "engine/dsp/CpuFeatures.h"
 #include "engine/dsp/FloatBits.h"
 
 #include <algorithm>
@@ -101,7 +102,7 @@ void interpolate (const float* first, const float* second, const float* fraction
 }
 } // namespace
 
-void WaveformTables::readBlock (const float* table, const int32_t* rows, const float* phases, float* out, unsigned n) noexcept
+BRIMTAL_AVX2_CLONES void WaveformTables::readBlock (const float* table, const int32_t* rows, const float* phases, float* out, unsigned n) noexcept
 {
     float fractions[readStretch], first[readStretch], second[readStretch];
     int32_t indices[readStretch];
@@ -121,7 +122,7 @@ void WaveformTables::readBlock (const float* table, const int32_t* rows, const f
     }
 }
 
-void WaveformTables::rowsFor (const float* frequencies, int32_t* rows, unsigned n) noexcept
+BRIMTAL_AVX2_CLONES void WaveformTables::rowsFor (const float* frequencies, int32_t* rows, unsigned n) noexcept
 {
     constexpr unsigned stretch = 64;
     float safe[stretch];
