@@ -12,7 +12,7 @@ constexpr unsigned stretch = 64;
 // curve() over a stretch of at most 64 phases, each with its pivot. Both halves of the curve
 // are worked out for every phase in loops of their own and the choice comes last, so that the
 // divisions sit in no branch and the compiler vectorises all of it.
-void curveStretch (float* p, const float* pivots, unsigned n) noexcept
+[[gnu::always_inline]] inline void curveStretch (float* p, const float* pivots, unsigned n) noexcept
 {
     float q[stretch], below[stretch], above[stretch];
     for (unsigned i = 0; i < n; ++i)

@@ -119,7 +119,7 @@ namespace
 // test the compiler vectorises, and the scan stops after the first run that fails, so a buffer
 // that changes early costs little.
 template <typename Predicate>
-bool holdsForAll (const float* data, std::size_t count, Predicate pass)
+[[gnu::always_inline]] inline bool holdsForAll (const float* data, std::size_t count, Predicate pass)
 {
     constexpr std::size_t run = 64;
     for (std::size_t i = 0; i < count; i += run)

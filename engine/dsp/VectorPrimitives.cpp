@@ -3,6 +3,7 @@
 #include "engine/dsp/CpuFeatures.h"
 #include "engine/dsp/FloatBits.h"
 #include "engine/dsp/VectorExp.h"
+#include "engine/dsp/VectorSinCos.h"
 
 #include <algorithm>
 #include <cmath>
@@ -218,16 +219,14 @@ BRIMTAL_AVX2_CLONES void tanh (const float* src, float* dst, std::size_t n)
         dst[i] = std::tanh (src[i]);
 }
 
-BRIMTAL_AVX2_CLONES void sin (const float* src, float* dst, std::size_t n)
+void sin (const float* src, float* dst, std::size_t n)
 {
-    for (std::size_t i = 0; i < n; ++i)
-        dst[i] = std::sin (src[i]);
+    sinBlock (src, dst, n);
 }
 
-BRIMTAL_AVX2_CLONES void cos (const float* src, float* dst, std::size_t n)
+void cos (const float* src, float* dst, std::size_t n)
 {
-    for (std::size_t i = 0; i < n; ++i)
-        dst[i] = std::cos (src[i]);
+    cosBlock (src, dst, n);
 }
 
 BRIMTAL_AVX2_CLONES void wrapPhase (const float* src, float* dst, std::size_t n)

@@ -44,14 +44,14 @@ namespace
 {
 // rowFor() in two passes, the clamp before the division, so that no branch holds the division
 // and the compiler vectorises both.
-void clampFrequencies (const float* frequencies, float* safe, unsigned n) noexcept
+[[gnu::always_inline]] inline void clampFrequencies (const float* frequencies, float* safe, unsigned n) noexcept
 {
     constexpr float lowest = WaveformTables::bandLimit / (float) WaveformTables::rowCount;
     for (unsigned i = 0; i < n; ++i)
         safe[i] = frequencies[i] > lowest ? frequencies[i] : lowest;
 }
 
-void rowsForClamped (const float* safe, int32_t* rows, unsigned n) noexcept
+[[gnu::always_inline]] inline void rowsForClamped (const float* safe, int32_t* rows, unsigned n) noexcept
 {
     constexpr int32_t last = WaveformTables::rowCount - 1;
     for (unsigned i = 0; i < n; ++i)
@@ -74,7 +74,7 @@ constexpr unsigned readStretch = 64;
 // table value as it stands (outside that range, or an index off the table) the value is always
 // 0 - row 0 and the trailing sample are silent - so the index becomes 0 and the fraction 0:
 // interpolating there gives +0, just as read() does.
-void locate (const float* phases, const int32_t* rows, int32_t* indices, float* fractions, unsigned n) noexcept
+[[gnu::always_inline]] inline void locate (const float* phases, const int32_t* rows, int32_t* indices, float* fractions, unsigned n) noexcept
 {
     constexpr auto length = (float) WaveformTables::rowLength;
     for (unsigned i = 0; i < n; ++i)
@@ -95,7 +95,7 @@ void locate (const float* phases, const int32_t* rows, int32_t* indices, float* 
     }
 }
 
-void interpolate (const float* first, const float* second, const float* fractions, float* out, unsigned n) noexcept
+[[gnu::always_inline]] inline void interpolate (const float* first, const float* second, const float* fractions, float* out, unsigned n) noexcept
 {
     for (unsigned i = 0; i < n; ++i)
         out[i] = (float) ((double) first[i] * (double) (1.0f - fractions[i]) + (double) (fractions[i] * second[i]));

@@ -71,31 +71,46 @@ TEST (VectorPrimitives, MatchAScalarReferenceOnOddLengthsAndOffsets)
             }
 }
 
-TEST (VectorPrimitives, ExpGivesTheBitsOfTheCLibrarysExp)
+TEST (VectorPrimitives, ExpSinAndCosGiveTheBitsOfTheCLibrarysFunctions)
 {
     // The pitch runs through exp into the oscillators' phases, where a last-bit difference would
-    // add up: the block form must give what std::exp gives, on every path (vector, the edges of
-    // its range, the odd elements at the end of a block).
+    // add up, and the waveforms through sin and cos: the block forms must give what the C
+    // library gives, on every path (vector, the edges of their ranges, the odd elements at the
+    // end of a block).
     std::vector<float> input;
-    for (uint32_t bits = 0; bits < 0x42e00000u; bits += 4099) // 0 .. 112, and the same negated
+    for (uint32_t bits = 0; bits < 0x43080000u; bits += 4099) // 0 .. 136, and the same negated
     {
         float x;
         std::memcpy (&x, &bits, sizeof x);
         input.push_back (x);
         input.push_back (-x);
     }
-    for (float x : { 79.99f, 80.0f, 88.7f, 88.73f, 89.0f, -87.3f, -103.9f, -104.0f, -150.0f, 1.0e-40f, -1.0e-40f, inf, -inf, notANumber })
+    for (float x : { 79.99f, 80.0f, 88.7f, 88.73f, 89.0f, -87.3f, -103.9f, -104.0f, -150.0f, 119.9f, 120.0f, 1.0e6f,
+                     0.785f, 0.786f, 2.44e-4f, 2.45e-4f, 1.0e-40f, -1.0e-40f, inf, -inf, notANumber })
         input.push_back (x);
 
-    std::vector<float> output (input.size());
-    vec::exp (input.data(), output.data(), input.size());
-    for (std::size_t i = 0; i < input.size(); ++i)
+    const struct
     {
+        const char* name;
+        void (*block) (const float*, float*, std::size_t);
+        float (*scalar) (float);
+    } functions[] = { { "exp", vec::exp, [] (float x) { return std::exp (x); } },
+                      { "sin", vec::sin, [] (float x) { return std::sin (x); } },
+                      { "cos", vec::cos, [] (float x) { return std::cos (x); } } };
+
+    std::vector<float> output (input.size());
+    for (const auto& f : functions)
+    {
+        f.block (input.data(), output.data(), input.size());
+        for (std::size_t i = 0; i < input.size(); ++i)
+        {
+            const float expected = f.scalar (input[i]);
 #ifdef __GLIBC__
-        ASSERT_TRUE (sameBits (output[i], std::exp (input[i]))) << "x = " << input[i];
+            ASSERT_TRUE (sameBits (output[i], expected)) << f.name << " (" << input[i] << ")";
 #else
-        ASSERT_NEAR (output[i], std::exp (input[i]), std::fabs (std::exp (input[i])) * 2.4e-7f) << "x = " << input[i];
+            ASSERT_NEAR (output[i], expected, std::fabs (expected) * 2.4e-7f + 1.0e-37f) << f.name << " (" << input[i] << ")";
 #endif
+        }
     }
 }
 
