@@ -4,6 +4,7 @@
 #include "engine/dsp/FloatBits.h"
 #include "engine/dsp/VectorExp.h"
 #include "engine/dsp/VectorSinCos.h"
+#include "engine/dsp/VectorTanh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,10 +214,9 @@ BRIMTAL_AVX2_CLONES void ln (const float* src, float* dst, std::size_t n)
         dst[i] = std::log (src[i]);
 }
 
-BRIMTAL_AVX2_CLONES void tanh (const float* src, float* dst, std::size_t n)
+void tanh (const float* src, float* dst, std::size_t n)
 {
-    for (std::size_t i = 0; i < n; ++i)
-        dst[i] = std::tanh (src[i]);
+    tanhBlock (src, dst, n);
 }
 
 void sin (const float* src, float* dst, std::size_t n)
