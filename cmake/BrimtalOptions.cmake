@@ -128,3 +128,16 @@ endfunction()
 # targets that compile JUCE modules link this so real warnings stay visible.
 add_library(brimtal_juce_quiet INTERFACE)
 target_compile_options(brimtal_juce_quiet INTERFACE -Wno-dangling-pointer -Wno-stringop-overflow)
+
+# JUCE's module headers take five of every six seconds a source of ours compiles for: targets made
+# mostly of JUCE-using sources (the plug-in's shared code, the editor tests) parse them once, as a
+# precompiled header. JUCE's own module sources in such a target configure JUCE themselves and are
+# left out.
+function(brimtal_precompile_juce target)
+    target_precompile_headers(${target} PRIVATE
+        <juce_audio_processors/juce_audio_processors.h>
+        <juce_audio_formats/juce_audio_formats.h>
+        <juce_gui_extra/juce_gui_extra.h>)
+    file(GLOB juce_sources ${JUCE_MODULES_DIR}/juce_*/juce_*.cpp)
+    set_source_files_properties(${juce_sources} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
