@@ -21,9 +21,14 @@ public:
     const int32_t liveValueCount;
 };
 
-// A display-only value ("Peak", "LfoMeter"): no range, text or state; not a host parameter.
+// A display-only value ("Peak", "LfoMeter"): no range, text or state; not a host parameter. Most
+// publish one float; a display that shows several readings of one processor (a compressor's
+// threshold, ratio, knee, level and makeup) publishes them as one block of consecutive floats.
 class ParameterUI : public ParameterBase
 {
 public:
-    ParameterUI (int32_t index, std::string id) : ParameterBase (index, std::move (id), 1) {}
+    ParameterUI (int32_t index, std::string id, int32_t liveValueCount = 1)
+        : ParameterBase (index, std::move (id), liveValueCount)
+    {
+    }
 };

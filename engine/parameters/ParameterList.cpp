@@ -28,9 +28,9 @@ Parameter* ParameterList::addParameter (Parameter* parameter)
     return parameter;
 }
 
-ParameterUI* ParameterList::addDisplayValue (int32_t index, std::string id)
+ParameterUI* ParameterList::addDisplayValue (int32_t index, std::string id, int32_t liveValueCount)
 {
-    auto* ui = new ParameterUI (index, std::move (id));
+    auto* ui = new ParameterUI (index, std::move (id), liveValueCount);
     store (ui);
     return ui;
 }

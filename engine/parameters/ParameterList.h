@@ -22,7 +22,7 @@ public:
 
     // Takes ownership. Aborts on an index outside the table (a programming error in the table).
     Parameter* addParameter (Parameter* parameter);
-    ParameterUI* addDisplayValue (int32_t index, std::string id);
+    ParameterUI* addDisplayValue (int32_t index, std::string id, int32_t liveValueCount = 1);
 
     std::size_t size() const noexcept { return byIndex.size(); }
 

@@ -33,17 +33,17 @@ void CurveSequencerStep::attach (juce::AudioProcessorValueTreeState& s)
     state = &s;
     if (valueRange != nullptr)
     {
-        valueHostParameter = dynamic_cast<juce::AudioParameterFloat*> (s.getParameter (valueRange->paramID));
+        valueHostParameter = s.getParameter (valueRange->paramID);
         s.addParameterListener (valueRange->paramID, this);
         if (valueHostParameter != nullptr)
-            value.store ((valueHostParameter->get() - rangeStart) / (rangeEnd - rangeStart));
+            value.store ((ParameterEdits::plainValue (valueHostParameter) - rangeStart) / (rangeEnd - rangeStart));
     }
     if (shapeRange != nullptr)
     {
-        shapeHostParameter = dynamic_cast<juce::AudioParameterFloat*> (s.getParameter (shapeRange->paramID));
+        shapeHostParameter = s.getParameter (shapeRange->paramID);
         s.addParameterListener (shapeRange->paramID, this);
         if (shapeHostParameter != nullptr)
-            setShape (juce::roundToInt (shapeHostParameter->get()));
+            setShape (juce::roundToInt (ParameterEdits::plainValue (shapeHostParameter)));
     }
     dirty.store (true);
 }

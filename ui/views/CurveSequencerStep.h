@@ -48,8 +48,9 @@ public:
     juce::AudioProcessorValueTreeState* state = nullptr;
     std::unique_ptr<ParameterRangeInfo> valueRange;
     std::unique_ptr<ParameterRangeInfo> shapeRange;
-    juce::AudioParameterFloat* valueHostParameter = nullptr;
-    juce::AudioParameterFloat* shapeHostParameter = nullptr;
+    // Any kind of host parameter: shapes are usually integer parameters.
+    juce::RangedAudioParameter* valueHostParameter = nullptr;
+    juce::RangedAudioParameter* shapeHostParameter = nullptr;
     std::unique_ptr<CurveSequencerStepFooter> footer;
     float baseline = 0.0f;
     std::atomic<float> value { 0.5f };

@@ -115,11 +115,14 @@ TEST_F (ContainerBuilderTest, RecordsItCannotBuildGiveNull)
         EXPECT_EQ (assertions.count(), 1) << r.type;
     }
 
-    // The library's further kinds are built elsewhere: null, and no complaint.
-    for (uint32_t type : { 1u, 12u, 17u, 20u, 25u, 32u })
+    // The library's further kinds are made too (their own tests build each over parameters made
+    // for them); from the instrument's filter a crossover is made, and a double filter is refused,
+    // as its second filter gets no frequency and resonance.
     {
         ExpectedAssertions assertions;
-        EXPECT_EQ (builder.build (rig.entry (FilterCutoff), "X", type, { rig.entry (FilterResonance) }, {}, {}), nullptr) << type;
-        EXPECT_EQ (assertions.count(), 0) << type;
+        std::unique_ptr<UIContainer> crossover (builder.build (rig.entry (FilterCutoff), "X", 1u, { rig.entry (FilterResonance) }, {}, {}));
+        EXPECT_NE (crossover, nullptr);
+        EXPECT_EQ (builder.build (rig.entry (FilterCutoff), "X", 12u, { rig.entry (FilterResonance) }, {}, {}), nullptr);
+        EXPECT_EQ (assertions.count(), 1);
     }
 }

@@ -13,16 +13,23 @@
 #include "processor/NimboProcessor.h"
 #include "ui/controls/ContainerBuilder.h"
 
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace controlstest
 {
-struct Rig
+// A processor of the plug-in's generic layer in a temporary HOME (its settings file goes there),
+// and what the tests do with its parameter state, its engine and its undo history.
+template <typename Processor>
+struct ProcessorRig
 {
-    Rig()
+    ProcessorRig()
     {
-        processor = std::make_unique<NimboProcessor>();
+        processor = std::make_unique<Processor>();
         forgetUndoHistory();
     }
 
@@ -83,6 +90,23 @@ struct Rig
         return std::unique_ptr<UIContainer> (builder.build (entry (index), std::move (title), (uint32_t) type, linkedEntries, labels, colours));
     }
 
+    // The block as its own class; null (and the block deleted) when it is of another.
+    template <typename Container>
+    static std::unique_ptr<Container> as (std::unique_ptr<UIContainer> block)
+    {
+        std::unique_ptr<Container> typed (dynamic_cast<Container*> (block.get()));
+        if (typed != nullptr)
+            block.release();
+        return typed;
+    }
+
+    TemporaryHome home;
+    std::unique_ptr<Processor> processor;
+};
+
+// The instrument's processor, and its blocks made by the builder.
+struct Rig : ProcessorRig<NimboProcessor>
+{
     // Built, coloured, sized and attached, as the editor does it.
     template <typename Container = UIContainer>
     std::unique_ptr<Container> make (int index, std::string title, ContainerType type, std::vector<int> linked = {},
@@ -94,14 +118,8 @@ struct Rig
         block->setAccentColour (juce::Colour (0xff00b8f8));
         block->setBounds (bounds);
         block->attach (state());
-        std::unique_ptr<Container> typed (dynamic_cast<Container*> (block.get()));
-        if (typed != nullptr)
-            block.release();
-        return typed;
+        return as<Container> (std::move (block));
     }
-
-    TemporaryHome home;
-    std::unique_ptr<NimboProcessor> processor;
 };
 
 // Metrics with round numbers: text 10 high (a title strip of 12), stroke 2, margin unit T = 2.
@@ -182,4 +200,36 @@ private:
     juce::Logger* previous;
     int logged = 0;
 };
+// Runs each worker over and over in a thread of its own (a host automating, an audio thread
+// publishing; each pauses as it likes) while the message thread runs `round` with a count, for
+// `duration` at least and until every worker has run `minimumRuns` times; then stops the threads.
+inline void whileOtherThreadsRun (std::vector<std::function<void()>> workers, const std::function<void (int)>& round,
+                                  std::chrono::milliseconds duration = std::chrono::milliseconds (1500), int minimumRuns = 50)
+{
+    std::atomic<bool> running { true };
+    std::vector<std::atomic<int>> runs (workers.size());
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < workers.size(); ++i)
+        threads.emplace_back ([&, i] {
+            while (running.load())
+            {
+                workers[i]();
+                ++runs[i];
+            }
+        });
+
+    const auto enough = [&] {
+        for (const auto& r : runs)
+            if (r.load() < minimumRuns)
+                return false;
+        return true;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + duration;
+    for (int n = 0; std::chrono::steady_clock::now() < deadline || ! enough(); ++n)
+        round (n);
+
+    running = false;
+    for (auto& t : threads)
+        t.join();
+}
 } // namespace controlstest

@@ -55,37 +55,23 @@ TEST (ContainerThreads, AutomationFromOtherThreadsShowsAfterTheNextRefresh)
         for (int index : b.automated)
             automated.push_back (&rig.host (index));
 
-    std::atomic<bool> running { true };
-    std::atomic<int> automationRounds { 0 }, audioBlocks { 0 };
+    std::mt19937 random (7);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    juce::AudioBuffer<float> buffer (2, 128);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
 
-    std::thread host ([&] {
-        std::mt19937 random (7);
-        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
-        while (running.load())
-        {
-            for (auto* p : automated)
-                p->setValueNotifyingHost (unit (random));
-            ++automationRounds;
-            std::this_thread::sleep_for (std::chrono::microseconds (200));
-        }
-    });
-
-    std::thread audio ([&] {
-        juce::AudioBuffer<float> buffer (2, 128);
-        juce::MidiBuffer midi;
-        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-        while (running.load())
-        {
-            rig.processor->processBlock (buffer, midi);
-            midi.clear();
-            ++audioBlocks;
-            std::this_thread::sleep_for (std::chrono::microseconds (500));
-        }
-    });
-
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (1500);
-    for (int round = 0; std::chrono::steady_clock::now() < deadline || automationRounds.load() < 50 || audioBlocks.load() < 50; ++round)
-    {
+    const auto host = [&] {
+        for (auto* p : automated)
+            p->setValueNotifyingHost (unit (random));
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+    };
+    const auto audio = [&] {
+        rig.processor->processBlock (buffer, midi);
+        midi.clear();
+        std::this_thread::sleep_for (std::chrono::microseconds (500));
+    };
+    whileOtherThreadsRun ({ host, audio }, [&] (int round) {
         for (auto& b : blocks)
         {
             tick (*b.block);
@@ -95,10 +81,7 @@ TEST (ContainerThreads, AutomationFromOtherThreadsShowsAfterTheNextRefresh)
         if (round % 25 == 0)
             dynamic_cast<OnOffContainer&> (*blocks[2].block).toggle(); // the user clicks meanwhile
         runMessageLoop (1); // the faders' attachments hand values over through the message loop
-    }
-    running = false;
-    host.join();
-    audio.join();
+    });
 
     // The last values the host left are what the next refresh shows.
     runMessageLoop (20);
