@@ -11,7 +11,9 @@ class TemporaryHome
 public:
     TemporaryHome()
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("brimtal-home", "", false);
+        // A unique name, not the first free one: test processes running side by side would each
+        // find the same free name and share (and delete) one folder.
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("brimtal-home-" + juce::Uuid().toString());
         folder.createDirectory();
         if (const char* home = std::getenv ("HOME"))
             previous = home;
