@@ -12,6 +12,14 @@ const juce::Identifier parametersType ("Parameters");
 const juce::Identifier presetNameAttribute ("PresetName");
 const juce::Identifier modifiedAttribute ("HasPresetBeenModified");
 
+// A value tree has no text: JUCE's fromXml would assert on every text element it meets.
+void dropText (juce::XmlElement& element)
+{
+    element.deleteAllTextElements();
+    for (auto* child : element.getChildIterator())
+        dropText (*child);
+}
+
 HostState refused (const juce::String& reason)
 {
     HostState result;
@@ -46,6 +54,7 @@ HostState HostState::read (const void* data, int size)
     if (xml->getTagName() != parametersType.toString())
         return refused ("The saved state holds no parameters.");
 
+    dropText (*xml);
     HostState result;
     result.parameters = juce::ValueTree::fromXml (*xml);
     if (! result.parameters.isValid())

@@ -318,6 +318,19 @@ TEST (Processor, UnreadableChunksAreIgnored)
     EXPECT_FLOAT_EQ (plain (p, "Glide"), otherGlide);
 }
 
+TEST (Processor, TextBetweenTheElementsOfAChunkIsIgnored)
+{
+    Rig rig;
+    auto& p = *rig.processor;
+    const auto chunk = rawStateChunk ("<Parameters>text<PARAM id=\"Glide\" value=\"100\">more</PARAM></Parameters>");
+    const auto state = HostState::read (chunk.getData(), (int) chunk.getSize());
+    ASSERT_TRUE (state.error.isEmpty()) << state.error;
+    EXPECT_EQ (state.parameters.getNumChildren(), 1);
+
+    p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_NEAR (plain (p, "Glide"), 100.0f, 1.0f);
+}
+
 TEST (Processor, NonFiniteValuesInAChunkBecomeDefaults)
 {
     Rig rig;
