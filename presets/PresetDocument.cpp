@@ -58,6 +58,18 @@ bool holdsProcessingInstructions (const juce::String& text)
     }
     return rest.contains ("<?");
 }
+
+// "&#x" and up to eight hex digits at the very end: the XML parser looks for the ";" past the end
+// of the text and reads on beyond it.
+bool endsInsideCharacterReference (const juce::String& text)
+{
+    const int start = text.lastIndexOf ("&#");
+    if (start < 0)
+        return false;
+    const auto rest = text.substring (start + 2);
+    return (rest.startsWithChar ('x') || rest.startsWithChar ('X')) && rest.length() <= 9
+        && rest.substring (1).containsOnly ("0123456789abcdefABCDEF");
+}
 } // namespace
 
 PresetDocument PresetDocument::fromText (const juce::String& text)
@@ -70,6 +82,8 @@ PresetDocument PresetDocument::fromText (const juce::String& text)
         return refused ("The file declares XML entities, which preset files never use.");
     if (maximumNesting (text) > maximumDepth)
         return refused ("The file nests its elements too deeply to be a preset file.");
+    if (endsInsideCharacterReference (text))
+        return refused ("The file ends inside a character reference.");
 
     PresetDocument result;
     result.document = std::make_unique<juce::XmlDocument> (text);

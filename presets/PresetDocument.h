@@ -5,7 +5,8 @@
 // not strict UTF-8 (checked before any juce::String is made of it, see Utf8Validator), entity
 // declarations (which the parser would expand without limit), processing instructions after the
 // declaration (on which it can loop forever) and element nesting deeper than any property list
-// needs (which would exhaust the stack). The host state reader opens its XML text here too.
+// needs (which would exhaust the stack), and a character reference cut off by the end of the
+// text (the parser would read past the end). The host state reader opens its XML text here too.
 
 #include <juce_core/juce_core.h>
 

@@ -3,6 +3,7 @@
 #include "presets/PresetDocument.h"
 
 #include <cstring>
+#include <set>
 
 namespace
 {
@@ -11,6 +12,20 @@ constexpr juce::uint32 binaryXmlMagic = 0x21324356; // "VC2!"
 const juce::Identifier parametersType ("Parameters");
 const juce::Identifier presetNameAttribute ("PresetName");
 const juce::Identifier modifiedAttribute ("HasPresetBeenModified");
+
+// An attribute given twice would become a property held twice, of which removing the preset
+// attributes or setting a value reaches only the first.
+bool repeatsAnAttribute (const juce::XmlElement& element)
+{
+    std::set<juce::String> names;
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+        if (! names.insert (element.getAttributeName (i)).second)
+            return true;
+    for (const auto* child : element.getChildIterator())
+        if (repeatsAnAttribute (*child))
+            return true;
+    return false;
+}
 
 // A value tree has no text: JUCE's fromXml would assert on every text element it meets.
 void dropText (juce::XmlElement& element)
@@ -53,6 +68,9 @@ HostState HostState::read (const void* data, int size)
     // Compared by code point: JUCE's hasTagName would also take "PARAMETERS".
     if (xml->getTagName() != parametersType.toString())
         return refused ("The saved state holds no parameters.");
+
+    if (repeatsAnAttribute (*xml))
+        return refused ("The saved state is not well-formed XML: an element repeats an attribute.");
 
     dropText (*xml);
     HostState result;

@@ -251,6 +251,9 @@ TEST (PresetReader, RefusesMalformedInputWithAReason)
         { "deep nesting", deep, "too deeply" },
         { "processing instruction", "<?xml version=\"1.0\"?><plist><dict><?x?>text<key>Volume</key></dict></plist>", "processing instructions" },
         { "root without children", "<plist version=\"1.0\"/>", "not a preset" },
+        // Found by fuzzing: JUCE's parser reads past the end of the text for the reference's ";".
+        { "character reference cut off", "<plist><dict><key>Volume</key><string>&#x", "character reference" },
+        { "character reference cut off after digits", "<plist><dict><key>Volume</key><string>&#X1f", "character reference" },
     };
 
     Reader r;
