@@ -208,11 +208,13 @@ void PluginProcessor::randomise()
 
 float PluginProcessor::getParameterValue (int index) const
 {
+    // The parameter's own value: the state tree takes it only at the state's next flush, so an
+    // editor opened just after a host change would read the value before it.
     const auto* entry = kernel->getParameterList().getEntry (index);
     if (entry == nullptr)
         return 0.0f;
-    const auto node = parameters.state.getChildWithProperty (idProperty, juce::String (entry->id));
-    return node.isValid() ? (float) node.getProperty (valueProperty) : 0.0f;
+    const auto* value = parameters.getRawParameterValue (juce::String (entry->id));
+    return value != nullptr ? value->load() : 0.0f;
 }
 
 bool PluginProcessor::parameterIdEquals (const juce::String& id, int index) const
@@ -227,9 +229,33 @@ juce::ValueTree PluginProcessor::copyState()
     return parameters.copyState();
 }
 
+void PluginProcessor::holdParameterSteps (juce::ValueTree& state) const
+{
+    // Each value becomes the one its parameter will hold: the parameter state takes a value to
+    // the parameter's normalised range and back, landing on the nearest of its steps. A state
+    // tree that keeps the value as loaded differs from its parameter, and the first flush after
+    // an undo would write the difference back as an undo step of its own, dropping the redo.
+    for (auto child : state)
+    {
+        auto* host = parameters.getParameter (child.getProperty (idProperty).toString());
+        if (host == nullptr)
+            continue;
+        auto value = (float) (double) child.getProperty (valueProperty);
+        for (int i = 0; i < 4; ++i)
+        {
+            const float held = host->convertFrom0to1 (host->convertTo0to1 (value));
+            if (held == value)
+                break;
+            value = held;
+        }
+        child.setProperty (valueProperty, value, nullptr);
+    }
+}
+
 void PluginProcessor::loadState (juce::ValueTree state)
 {
     sanitiseParameterState (state, kernel->getParameterList());
+    holdParameterSteps (state);
     kernel->requestReset();
     parameters.replaceState (state);
 }

@@ -102,6 +102,7 @@ protected:
 private:
     void timerCallback() override;
     void readPlayHead();
+    void holdParameterSteps (juce::ValueTree& state) const;
 
     std::unique_ptr<juce::PropertiesFile> settingsFile;
     std::unique_ptr<PresetManager> presetManager;

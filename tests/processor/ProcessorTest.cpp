@@ -374,6 +374,45 @@ TEST (Processor, RandomiseIsOneUndoStep)
     EXPECT_TRUE (p.copyState().isEquivalentTo (before));
 }
 
+// A preset may hold values between a parameter's steps (the default arpeggiator rate of 250 ms
+// is one): the state keeps what the parameters took, so flushing it after an undo adds no undo
+// step of its own and the redo survives; the editor reads a host change at once.
+TEST (Processor, APresetLoadLeavesTheParametersOwnValuesInTheState)
+{
+    Rig rig;
+    auto& p = *rig.processor;
+    auto state = p.copyState();
+    for (auto child : state)
+    {
+        const auto& range = p.parameters.getParameter (child.getProperty ("id").toString())->getNormalisableRange();
+        child.setProperty ("value", range.start + 0.37771 * (range.end - range.start), nullptr);
+    }
+    state.getChildWithProperty ("id", "ArpeggiatorFreeRate").setProperty ("value", 250.0, nullptr);
+    p.loadState (state);
+    for (auto* parameter : p.getKernel().getParameterList().parameters)
+    {
+        const juce::String id (parameter->id);
+        const auto node = p.parameters.state.getChildWithProperty ("id", id);
+        EXPECT_EQ ((float) node.getProperty ("value"), p.parameters.getRawParameterValue (id)->load()) << id;
+    }
+
+    const float rate = plain (p, "ArpeggiatorFreeRate");
+    EXPECT_NE (rate, 250.0f) << "250 ms lies between two steps of the rate";
+    p.undoManager.beginNewTransaction();
+    setPlain (p, "ArpeggiatorFreeRate", 500.0f);
+    p.copyState();
+    p.undoManager.undo();
+    p.copyState();
+    EXPECT_EQ (plain (p, "ArpeggiatorFreeRate"), rate);
+    EXPECT_FALSE (p.undoManager.canUndo());
+    ASSERT_TRUE (p.undoManager.canRedo());
+    p.undoManager.redo();
+    EXPECT_NEAR (plain (p, "ArpeggiatorFreeRate"), 500.0f, 2.0f);
+
+    setPlain (p, "UnisonVoiceCount", 5.0f);
+    EXPECT_EQ (p.getParameterValue (8), 5.0f);
+}
+
 TEST (Processor, FavouritesStoredByOneInstanceAreReadByTheNext)
 {
     TemporaryHome home;
