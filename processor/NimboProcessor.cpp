@@ -1,8 +1,10 @@
 #include "processor/NimboProcessor.h"
-#include "processor/ParameterListEditor.h"
 
 #include "engine/kernel/NimboDSPKernel.h"
 #include "presets/PresetParser.h"
+#include "ui/controls/ContainerBuilder.h"
+#include "ui/editor/Editor.h"
+#include "ui/editor/NimboDesign.h"
 
 #include <PresetBinaryData.h>
 
@@ -24,10 +26,10 @@ NimboProcessor::NimboProcessor()
     : InstrumentProcessor (buses(), new NimboDSPKernel(), createPresetManager())
 {
     currentPage = 1;
+    pluginIdentifier = "vrklbrimtal";
 }
 
 juce::AudioProcessorEditor* NimboProcessor::createEditor()
 {
-    // The instrument's own editor replaces this generic one.
-    return new ParameterListEditor (*this);
+    return new Editor (*this, new NimboDesign(), new ContainerBuilder());
 }

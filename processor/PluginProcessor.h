@@ -18,6 +18,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 class PluginProcessor : public juce::AudioProcessor,
                         public PresetManagerDelegate,
@@ -88,10 +89,18 @@ public:
     std::unique_ptr<DSPKernel> kernel;
     juce::AudioProcessorValueTreeState parameters;
 
+    // What outlives an editor: the page it showed and its size (not part of the host state).
     int currentPage = 0;
     bool editorSizeSaved = false;
     float savedEditorWidth = -1.0f;
     float savedEditorHeight = -1.0f;
+
+    // Names the update page the editor's header opens when a newer version is known.
+    std::string pluginIdentifier;
+    // The help page and the newest known version, which the editor's header shows once known;
+    // empty until something fills them (nothing does yet). Message thread.
+    juce::String helpUrl;
+    juce::String newestVersion;
     std::map<int, float> pendingHostValues;
 
 protected:

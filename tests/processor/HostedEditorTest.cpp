@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -182,7 +183,7 @@ TEST_F (HostedEditor, OpensAndClosesRepeatedlyWhileAudioAndAutomationRun)
     hosted::AudioThread audio (plugin, 256);
     hosted::AutomationThread automation (hosted::engineParameters (*host), 5);
 
-    for (int i = 0; i < 25; ++i)
+    for (int i = 0; i < 100; ++i)
     {
         SCOPED_TRACE ("opening " + std::to_string (i + 1));
         auto window = openEditor();
@@ -199,8 +200,8 @@ TEST_F (HostedEditor, OpensAndClosesRepeatedlyWhileAudioAndAutomationRun)
     automation.stop();
     audio.stop();
     EXPECT_EQ (audio.nonFinite.load(), 0);
-    EXPECT_GT (audio.blocks.load(), 25);
-    EXPECT_GT (automation.rounds.load(), 25);
+    EXPECT_GT (audio.blocks.load(), 100);
+    EXPECT_GT (automation.rounds.load(), 100);
 }
 
 // The instrument's editor is resizable: the host sets another size on its editor window, the
@@ -230,4 +231,71 @@ TEST_F (HostedEditor, FollowsTheSizeTheHostSets)
         EXPECT_EQ (window->getLocalBounds(), accepted);
         EXPECT_EQ (innermostChildWindow (*window->getPeer()), accepted);
     }
+}
+
+// The first size follows the display the window opens on: the design size (1200 x 540) where
+// 80 % of the display's usable width holds it, else that 80 % at the design's aspect ratio; CTest
+// runs this case on a 1280-pixel display and again on a 1920-pixel one. The host then keeps the
+// window at the design's aspect ratio (a 1024 x 460 window becomes 1023 x 460 in JUCE's host).
+TEST_F (HostedEditor, OpensAtItsFirstSizeForTheDisplay)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (display, nullptr);
+    const int displayWidth = display->userArea.getWidth();
+    const float width = juce::jlimit (600.0f, 1440.0f, std::min (1200.0f, 0.8f * (float) displayWidth));
+    const juce::Rectangle<int> expected ((int) width, (int) (540.0f * width / 1200.0f));
+    if (displayWidth >= 1500)
+    {
+        EXPECT_EQ (expected, juce::Rectangle<int> (1200, 540));
+    }
+    if (displayWidth == 1280)
+    {
+        EXPECT_EQ (expected, juce::Rectangle<int> (1024, 460));
+    }
+
+    auto* editor = host->instance().createEditorIfNeeded();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getLocalBounds(), expected) << "the size the plug-in asks for, display " << displayWidth << " wide";
+    HostWindow window (editor);
+    const auto image = waitForTheEditor (window);
+    EXPECT_TRUE (painted (image));
+    const auto shown = window.editor->getLocalBounds();
+    EXPECT_NEAR (shown.getWidth(), expected.getWidth(), 1);
+    EXPECT_EQ (shown.getHeight(), expected.getHeight());
+    save (image, displayWidth >= 1500 ? "hosted-editor-wide-display.png" : "hosted-editor-first-size.png");
+}
+
+// The host may resize the window only between half and 1.2 times the design size, at the
+// design's aspect ratio; the next editor of the instance opens at the size the last one had.
+TEST_F (HostedEditor, ResizesWithinItsLimitsAtItsAspectAndReopensAtItsLastSize)
+{
+    auto window = openEditor();
+    ASSERT_NE (window, nullptr);
+    ASSERT_TRUE (painted (waitForTheEditor (*window)));
+
+    // The largest window is wider than the test's display: only its size is looked at.
+    struct Request
+    {
+        int width, height;
+        juce::Rectangle<int> accepted;
+    };
+    for (const auto& request : { Request { 4000, 3000, { 1440, 648 } }, Request { 100, 100, { 600, 270 } } })
+    {
+        SCOPED_TRACE (juce::String (request.width) + " x " + juce::String (request.height));
+        window->editor->setSize (request.width, request.height);
+        runMessageLoop (200);
+        EXPECT_EQ (window->editor->getLocalBounds(), request.accepted);
+    }
+
+    window->editor->setSize (1000, 300);
+    EXPECT_TRUE (painted (waitForTheEditor (*window)));
+    const auto kept = window->editor->getLocalBounds();
+    EXPECT_NEAR ((double) kept.getWidth() / kept.getHeight(), 1200.0 / 540.0, 0.01) << kept.toString();
+    EXPECT_EQ (innermostChildWindow (*window->getPeer()), kept);
+
+    window = nullptr;
+    window = openEditor();
+    ASSERT_NE (window, nullptr);
+    EXPECT_TRUE (painted (waitForTheEditor (*window)));
+    EXPECT_EQ (window->editor->getLocalBounds(), kept);
 }

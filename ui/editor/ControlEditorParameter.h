@@ -1,0 +1,71 @@
+#pragma once
+
+// One panel of the control editor: a parameter's name, its value as an editable number with its
+// unit, "OK" and "Set to default value". A rate that the editor shows as a period is edited in
+// milliseconds (4 Hz shows 250 ms); a control with a scale of its own shows and takes values on
+// that scale.
+//
+// A confirmed value is one undo step and one complete host edit (gesture begun, value set,
+// gesture ended), so hosts record typed values as they record knob turns. Text with no number
+// in it changes nothing and leaves the panel open. Message thread only.
+
+#include "ui/editor/ControlEditorParameterDelegate.h"
+#include "ui/editor/ControlEditorTarget.h"
+#include "ui/graphics/PresetButtonLookAndFeel.h"
+
+#include <memory>
+#include <optional>
+
+class Parameter;
+
+class ControlEditorParameter : public juce::Component
+{
+public:
+    ControlEditorParameter();
+    ~ControlEditorParameter() override;
+
+    // Shows the target's current value, name and unit, and focuses the value with all its text
+    // selected.
+    void setTarget (ControlEditorTarget target);
+
+    // OK or Return: the typed value goes to the parameter (clamped to its range), then the
+    // overlay closes. False, changing nothing, when the text holds no number.
+    bool commitValue();
+
+    // The parameter's default (or the custom scale's) goes to the parameter; the overlay closes.
+    void resetToDefault();
+
+    // The unit the parameter's values are shown in ("ms", "Hz", "dB", "%"...).
+    juce::String unitSuffix() const;
+
+    void resized() override;
+
+    // The number a typed text starts with (blanks before it allowed); none without one.
+    static std::optional<float> readNumber (const juce::String& text);
+
+    ControlEditorParameterDelegate* delegate = nullptr;
+    juce::AudioProcessorValueTreeState* parameterState = nullptr; // for the undo step
+    juce::RangedAudioParameter* hostParameter = nullptr;
+    Parameter* parameter = nullptr;
+    bool hasCustomRange = false;
+    float customDefault = 0.0f;
+    juce::String customUnit;
+    float rangeStart = 0.0f, rangeEnd = 0.0f;
+    ControlEditorEntry::Converter inverseConverter = nullptr;
+    ControlEditorEntry::Converter converter = nullptr;
+
+    PresetButtonLookAndFeel lookAndFeel; // before the children that use it
+    std::unique_ptr<juce::Label> nameLabel;
+    std::unique_ptr<juce::TextEditor> valueEditor;
+    std::unique_ptr<juce::Label> unitLabel;
+    std::unique_ptr<juce::TextButton> okButton;
+    std::unique_ptr<juce::TextButton> defaultButton;
+
+private:
+    // Whether the parameter is a rate edited as a period in milliseconds.
+    bool editsPeriod() const;
+    void setPlainValue (float plain);
+    void close();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlEditorParameter)
+};
