@@ -4,36 +4,18 @@
 #include "ui/controls/ContentArea.h"
 #include "ui/controls/ControlEditorRequest.h"
 #include "ui/controls/EngineLink.h"
-#include "ui/graphics/EditorMetrics.h"
 #include "ui/views/ParameterEdits.h"
 
 namespace
 {
 using Slot = DoubleFilterView::Slot;
-
-// A bare "LP" or "HP" switch for a set's on/off parameter: no title strip, no paddings.
-std::unique_ptr<OnOffContainer> makeSwitch (Parameter* onOff, const char* text)
-{
-    if (onOff == nullptr)
-        return nullptr;
-    auto button = std::make_unique<OnOffContainer> (onOff, std::string(), std::vector<std::string> { text, text });
-    button->padLeft = button->padRight = button->padTop = button->padBottom = false;
-    button->setTitleShown (false);
-    return button;
-}
 } // namespace
 
 DoubleFilterContainer::DoubleFilterContainer (FilterParameterSet first, FilterParameterSet second, std::string titleText)
-    : UIContainer (first.frequency, std::move (titleText)),
-      view (std::make_unique<DoubleFilterView> (first, second)),
-      lowPassSwitch (makeSwitch (first.state, "LP")),
-      highPassSwitch (makeSwitch (second.state, "HP"))
+    : UIContainer (first.frequency, std::move (titleText)), view (std::make_unique<DoubleFilterView> (first, second))
 {
     refreshOnTimer = true;
     addAndMakeVisible (*view);
-    for (auto* s : { lowPassSwitch.get(), highPassSwitch.get() })
-        if (s != nullptr)
-            addAndMakeVisible (*s);
     applyColours();
 }
 
@@ -43,9 +25,16 @@ DoubleFilterContainer::~DoubleFilterContainer()
         for (const auto* range : view->ranges)
             if (range != nullptr)
                 parameterState->removeParameterListener (juce::String (range->paramID), this);
-    lowPassSwitch.reset();
-    highPassSwitch.reset();
     view.reset();
+}
+
+std::vector<OnOffContainer*> DoubleFilterContainer::switches() const
+{
+    std::vector<OnOffContainer*> result;
+    for (auto* s : { view->lowPassSwitch.get(), view->highPassSwitch.get() })
+        if (s != nullptr)
+            result.push_back (s);
+    return result;
 }
 
 juce::Colour DoubleFilterContainer::darkShade (juce::Colour c)
@@ -66,10 +55,10 @@ void DoubleFilterContainer::applyColours()
     darkAccent = darkShade (accentColour);
     lightAccent = lightShade (accentColour);
     view->setHandleColours (lightAccent, darkAccent);
-    if (highPassSwitch != nullptr)
-        highPassSwitch->setAccentColour (darkAccent);
-    if (lowPassSwitch != nullptr)
-        lowPassSwitch->setAccentColour (lightAccent);
+    if (auto* s = view->highPassSwitch.get())
+        s->setAccentColour (darkAccent);
+    if (auto* s = view->lowPassSwitch.get())
+        s->setAccentColour (lightAccent);
 }
 
 void DoubleFilterContainer::setAccentColour (juce::Colour colour)
@@ -83,9 +72,8 @@ void DoubleFilterContainer::setDimmed (bool shouldBeDimmed)
 {
     UIContainer::setDimmed (shouldBeDimmed);
     view->setDimmed (shouldBeDimmed);
-    for (auto* s : { highPassSwitch.get(), lowPassSwitch.get() })
-        if (s != nullptr)
-            s->setDimmed (shouldBeDimmed);
+    for (auto* s : switches())
+        s->setDimmed (shouldBeDimmed);
     // The curves are drawn in the dimmed colours from the next refresh on.
     view->markDirty();
 }
@@ -104,9 +92,8 @@ void DoubleFilterContainer::attach (juce::AudioProcessorValueTreeState& state)
         if (range != nullptr)
             state.addParameterListener (juce::String (range->paramID), this);
 
-    for (auto* s : { lowPassSwitch.get(), highPassSwitch.get() })
-        if (s != nullptr)
-            s->attach (state);
+    for (auto* s : switches())
+        s->attach (state);
 
     view->setValueTreeState (&state);
 
@@ -136,27 +123,14 @@ void DoubleFilterContainer::parameterChanged (const juce::String& parameterID, f
 void DoubleFilterContainer::refresh()
 {
     view->refresh();
-    for (auto* s : { lowPassSwitch.get(), highPassSwitch.get() })
-        if (s != nullptr)
-            s->refresh();
+    for (auto* s : switches())
+        s->refresh();
 }
 
 void DoubleFilterContainer::resized()
 {
     UIContainer::resized();
-    const auto area = ContentArea::belowTitle (*this);
-    view->setBounds (area);
-
-    // Each switch sits in its filter's corner, under the two-line value label the display keeps
-    // there: the high-pass at the left, the low-pass at the right.
-    const float fh = scaledFont().getHeight();
-    const float t = thickLineWidth();
-    const int w = (int) (2.4f * fh), h = (int) (1.2f * fh);
-    const int y = area.getY() + (int) (t + 2.2f * fh);
-    if (highPassSwitch != nullptr)
-        highPassSwitch->setBounds (area.getX() + (int) t, y, w, h);
-    if (lowPassSwitch != nullptr)
-        lowPassSwitch->setBounds (area.getRight() - (int) t - w, y, w, h);
+    view->setBounds (ContentArea::belowTitle (*this));
 }
 
 void DoubleFilterContainer::mouseDown (const juce::MouseEvent& e)

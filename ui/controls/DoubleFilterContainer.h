@@ -2,13 +2,12 @@
 
 // Two filters in one display (container type 12): a low-pass (the first set) and a high-pass (the
 // second), each with frequency and resonance, optionally a gain and an on/off switch. The display
-// draws their combined response and drags each filter's handle; the block adds an "LP" and an
-// "HP" switch for the sets that have an on/off parameter, in the display's upper corners.
+// draws their combined response, drags each filter's handle and holds an "LP" and an "HP" switch
+// for the sets that have an on/off parameter; the block binds, colours, dims and refreshes them.
 //
 // The listener (any thread) only hands values to the display's atomics; refresh() follows the
 // live values and repaints on the message thread. A filter without an on/off parameter is on.
 
-#include "ui/controls/OnOffContainer.h"
 #include "ui/views/DoubleFilterView.h"
 #include "ui/views/FilterParameterSet.h"
 
@@ -36,11 +35,12 @@ public:
     static juce::Colour lightShade (juce::Colour colour);
 
     std::unique_ptr<DoubleFilterView> view;
-    std::unique_ptr<OnOffContainer> lowPassSwitch, highPassSwitch;
     juce::Colour darkAccent, lightAccent;
 
 private:
     void applyColours();
+    // The view's switches that exist, low-pass first.
+    std::vector<OnOffContainer*> switches() const;
 
     juce::AudioProcessorValueTreeState* parameterState = nullptr;
 

@@ -214,8 +214,8 @@ TEST_F (LibraryBuilderTest, DoubleFilterParametersGoToTheTwoFiltersByUnitAndId)
     ASSERT_NE (block, nullptr);
     EXPECT_EQ (block->view->descriptors[DoubleFilterView::firstFrequency], rig.parameter (HighPassFrequency));
     EXPECT_EQ (block->view->descriptors[DoubleFilterView::secondResonance], rig.parameter (LowPassResonance));
-    EXPECT_EQ (block->lowPassSwitch, nullptr);
-    EXPECT_EQ (block->highPassSwitch, nullptr);
+    EXPECT_EQ (block->view->lowPassSwitch, nullptr);
+    EXPECT_EQ (block->view->highPassSwitch, nullptr);
 }
 
 TEST_F (LibraryBuilderTest, BlocksWhoseParametersTheStateDoesNotKnowStayInert)

@@ -10,7 +10,6 @@
 #include "ui/graphics/EmbeddedFonts.h"
 #include "ui/graphics/Palette.h"
 
-#include <cmath>
 
 using namespace librarytest;
 using namespace LibraryIndex;
@@ -18,34 +17,6 @@ using namespace LibraryIndex;
 namespace
 {
 const juce::Colour background (0xff1d1d1d);
-
-// A table of eight waves from a sine to a saw, as a wave source would hand it to a table display.
-struct WaveSource
-{
-    WaveSource()
-    {
-        for (int row = 0; row < rows; ++row)
-            for (int i = 0; i < length; ++i)
-            {
-                const float t = (float) i / (float) length;
-                const float mix = (float) row / (float) (rows - 1);
-                samples[(std::size_t) (row * length + i)] = (1.0f - mix) * std::sin (2.0f * juce::MathConstants<float>::pi * t) + mix * (2.0f * t - 1.0f);
-            }
-    }
-
-    void attachTo (TableCurveWindow& window)
-    {
-        window.table = samples.data();
-        window.rowCountSource = &rowCount;
-        window.tableChanged = &changed;
-        changed = true;
-    }
-
-    static constexpr int rows = 8, length = 400;
-    std::vector<float> samples = std::vector<float> ((std::size_t) (rows * length));
-    std::atomic<int> rowCount { rows };
-    std::atomic<bool> changed { true };
-};
 
 class LibraryContactSheetTest : public LibraryControlsTest
 {

@@ -12,8 +12,10 @@
 
 #include "ui/controls/ContainerBuilder.h"
 #include "ui/controls/OstrelContainer.h"
+#include "ui/views/TableCurveWindow.h"
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -27,6 +29,22 @@ using controlstest::tick;
 // their control-editor requests.
 struct LibraryRig : controlstest::ProcessorRig<LibraryTestProcessor>
 {
+    LibraryRig() : defaults (processor->copyState()) {}
+
+    // Back to a new processor's state: every parameter at its default, no undo history, live
+    // values 0, no control-editor request. Blocks of the last test must be gone.
+    void restoreDefaults()
+    {
+        state().replaceState (defaults.createCopy());
+        forgetUndoHistory();
+        for (const auto& entry : kernel().getParameterList().byIndex)
+            if (entry != nullptr)
+                if (auto* values = live (entry->index))
+                    for (int k = 0; k < entry->liveValueCount; ++k)
+                        values[k].store (0.0f);
+        delegate.requests.clear();
+    }
+
     // The engine's live values for an index, as the audio thread writes them.
     std::atomic<float>* live (int index) { return kernel().getLiveValues (index); }
 
@@ -50,6 +68,7 @@ struct LibraryRig : controlstest::ProcessorRig<LibraryTestProcessor>
         return as<Container> (std::move (block));
     }
 
+    juce::ValueTree defaults;
     RecordingDelegate delegate;
 };
 
@@ -124,11 +143,60 @@ struct OstrelFiller
     OstrelContainer::Settings settings;
 };
 
+// A table of eight waves from a sine to a saw, as a wave source would hand it to a table display
+// (nothing in the editor attaches one).
+struct WaveSource
+{
+    WaveSource()
+    {
+        for (int row = 0; row < rows; ++row)
+            for (int i = 0; i < length; ++i)
+            {
+                const float t = (float) i / (float) length;
+                const float mix = (float) row / (float) (rows - 1);
+                samples[(std::size_t) (row * length + i)] = (1.0f - mix) * std::sin (2.0f * juce::MathConstants<float>::pi * t) + mix * (2.0f * t - 1.0f);
+            }
+    }
+
+    void attachTo (TableCurveWindow& window)
+    {
+        window.table = samples.data();
+        window.rowCountSource = &rowCount;
+        window.tableChanged = &changed;
+        changed = true;
+    }
+
+    static constexpr int rows = 8, length = 400;
+    std::vector<float> samples = std::vector<float> ((std::size_t) (rows * length));
+    std::atomic<int> rowCount { rows };
+    std::atomic<bool> changed { true };
+};
+
+// The fixture of the library's block tests. Making a processor takes a good part of a test's time
+// (its preset library decodes an image), so the tests of a suite share one, each starting from
+// its defaults.
 class LibraryControlsTest : public editortest::EditorTest
 {
+public:
+    static void SetUpTestSuite() { shared() = std::make_unique<LibraryRig>(); }
+    static void TearDownTestSuite() { shared().reset(); }
+
 protected:
+    void SetUp() override
+    {
+        editortest::EditorTest::SetUp();
+        rig.restoreDefaults();
+    }
+
     void TearDown() override { editortest::setDesignMetrics(); }
 
-    LibraryRig rig;
+    LibraryRig& rig = *shared();
+
+private:
+    static std::unique_ptr<LibraryRig>& shared()
+    {
+        static std::unique_ptr<LibraryRig> rig;
+        return rig;
+    }
 };
 } // namespace librarytest
