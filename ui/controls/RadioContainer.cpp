@@ -28,11 +28,12 @@ RadioContainer::RadioContainer (Parameter* boundParameter, std::string titleText
 
 RadioContainer::~RadioContainer()
 {
+    // The listener counts the buttons, on any thread: it goes before they do.
+    if (parameter != nullptr)
+        StateBinding::unbind (parameterState, parameter->id, *this);
     for (auto& button : buttons)
         button->setLookAndFeel (nullptr);
     buttons.clear();
-    if (parameter != nullptr)
-        StateBinding::unbind (parameterState, parameter->id, *this);
 }
 
 void RadioContainer::addOption (int value, const juce::String& text)

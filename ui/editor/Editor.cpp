@@ -56,7 +56,7 @@ Editor::Editor (PluginProcessor& pluginProcessor, PluginDesign* designToUse, Con
     // Only now that every rule input is in place: the host may call the listener at once, on
     // its audio thread.
     for (auto* parameter : processor->kernel->getParameterList().parameters)
-        processor->parameters.addParameterListener (juce::String (parameter->id), this);
+        processor->parameters.addParameterListener (juce::String (parameter->id), &parameterListener);
 
     if (const int rate = design->getRefreshRate(); rate > 0)
         startTimer (1000 / rate);
@@ -100,7 +100,7 @@ Editor::~Editor()
     processor->kernel->editorOpen = false;
 
     for (auto* p : processor->kernel->getParameterList().parameters)
-        processor->parameters.removeParameterListener (juce::String (p->id), this);
+        processor->parameters.removeParameterListener (juce::String (p->id), &parameterListener);
 
     containers.clear();
     design.reset();

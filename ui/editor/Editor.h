@@ -118,5 +118,16 @@ private:
 
     std::vector<RuleInput> ruleInputs;
 
+    // What the host calls, on any thread: a member of its own that stores the rule inputs through
+    // a direct (not virtual) call, so that a call arriving while a derived editor is still being
+    // built, or already being taken down, never goes through the editor's half-made virtual table.
+    struct ParameterListener : juce::AudioProcessorValueTreeState::Listener
+    {
+        explicit ParameterListener (Editor& e) : editor (e) {}
+        void parameterChanged (const juce::String& id, float value) override { editor.Editor::parameterChanged (id, value); }
+        Editor& editor;
+    };
+    ParameterListener parameterListener { *this };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };
