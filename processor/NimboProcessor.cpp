@@ -2,9 +2,7 @@
 
 #include "engine/kernel/NimboDSPKernel.h"
 #include "presets/PresetParser.h"
-#include "ui/controls/ContainerBuilder.h"
-#include "ui/editor/Editor.h"
-#include "ui/editor/NimboDesign.h"
+#include "ui/editor/NimboEditor.h"
 
 #include <PresetBinaryData.h>
 
@@ -31,5 +29,5 @@ NimboProcessor::NimboProcessor()
 
 juce::AudioProcessorEditor* NimboProcessor::createEditor()
 {
-    return new Editor (*this, new NimboDesign(), new ContainerBuilder());
+    return new NimboEditor (*this);
 }
