@@ -82,7 +82,46 @@ float hertzToNote (float hertz)
 {
     return std::log (hertz * 0.12231220304965973f) * 17.312339782714844f;
 }
+
+// True when pass (x) holds for every element. The elements are looked at in short runs whose
+// test the compiler vectorises, and the scan stops after the first run that fails, so a buffer
+// that changes early costs little.
+template <typename Predicate>
+[[gnu::always_inline]] inline bool holdsForAll (const float* data, std::size_t count, Predicate pass)
+{
+    constexpr std::size_t run = 64;
+    for (std::size_t i = 0; i < count; i += run)
+    {
+        const std::size_t end = std::min (count, i + run);
+        unsigned failed = 0;
+        for (std::size_t k = i; k < end; ++k)
+            failed |= ! pass (data[k]);
+        if (failed != 0)
+            return false;
+    }
+    return true;
+}
 } // namespace
+
+// The scans come before their callers below: clang cannot give a function its start-up choice of
+// forms once the file has called it.
+BRIMTAL_AVX2_CLONES bool isConstant (const float* data, std::size_t count)
+{
+    if (count == 0)
+        return true;
+    const float first = data[0];
+    return holdsForAll (data, count, [first] (float x) { return x == first; });
+}
+
+BRIMTAL_AVX2_CLONES bool isConstantAt (const float* data, std::size_t count, float value)
+{
+    return holdsForAll (data, count, [value] (float x) { return x == value; });
+}
+
+BRIMTAL_AVX2_CLONES bool isAtMost (const float* data, std::size_t count, float level)
+{
+    return holdsForAll (data, count, [level] (float x) { return x <= level; });
+}
 
 bool notesToFrequencies (float* data, std::size_t count)
 {
@@ -111,44 +150,4 @@ bool frequenciesToNotes (float* data, std::size_t count)
     vec::ln (data, data, count);
     vec::multiplyConstant (data, 17.312339782714844f, data, count);
     return false;
-}
-
-namespace
-{
-// True when pass (x) holds for every element. The elements are looked at in short runs whose
-// test the compiler vectorises, and the scan stops after the first run that fails, so a buffer
-// that changes early costs little.
-template <typename Predicate>
-[[gnu::always_inline]] inline bool holdsForAll (const float* data, std::size_t count, Predicate pass)
-{
-    constexpr std::size_t run = 64;
-    for (std::size_t i = 0; i < count; i += run)
-    {
-        const std::size_t end = std::min (count, i + run);
-        unsigned failed = 0;
-        for (std::size_t k = i; k < end; ++k)
-            failed |= ! pass (data[k]);
-        if (failed != 0)
-            return false;
-    }
-    return true;
-}
-} // namespace
-
-BRIMTAL_AVX2_CLONES bool isConstant (const float* data, std::size_t count)
-{
-    if (count == 0)
-        return true;
-    const float first = data[0];
-    return holdsForAll (data, count, [first] (float x) { return x == first; });
-}
-
-BRIMTAL_AVX2_CLONES bool isConstantAt (const float* data, std::size_t count, float value)
-{
-    return holdsForAll (data, count, [value] (float x) { return x == value; });
-}
-
-BRIMTAL_AVX2_CLONES bool isAtMost (const float* data, std::size_t count, float level)
-{
-    return holdsForAll (data, count, [level] (float x) { return x <= level; });
 }
