@@ -21,6 +21,14 @@ typedef float Floats4 __attribute__ ((vector_size (16)));
 typedef int32_t Ints4 __attribute__ ((vector_size (16)));
 typedef float Floats8 __attribute__ ((vector_size (32)));
 typedef int32_t Ints8 __attribute__ ((vector_size (32)));
+typedef uint32_t Uints4 __attribute__ ((vector_size (16)));
+typedef uint32_t Uints8 __attribute__ ((vector_size (32)));
+
+// Exponent arithmetic wraps in unsigned lanes: the lanes a select throws away (|x| from 22 up)
+// carry k far beyond the float's range, where signed lanes would overflow.
+template <typename I> struct UnsignedLanes;
+template <> struct UnsignedLanes<Ints4> { using type = Uints4; };
+template <> struct UnsignedLanes<Ints8> { using type = Uints8; };
 
 // The C library's constants (its expm1: x = k ln2 + r with ln 2 split in two parts, then
 // expm1 r from a rational correction with Q1 .. Q5).
@@ -67,11 +75,13 @@ template <typename F, typename I>
     const F whenKMinus1 = (r - e2) * 0.5f - 0.5f;
 
     // 2^k times a value near 1, by adding k to its exponent.
-    const F powerMinusK = (F) ((127 - k) << 23);
+    using U = typename UnsignedLanes<I>::type;
+    const U exponentK = (U) k << 23;
+    const F powerMinusK = (F) ((127u << 23) - exponentK);
     const I far = (k <= -2) | (k > 56);
     const I near = (k >= 2) & (k <= 22);
     F y = far ? 1.0f - (e2 - r) : (near ? (1.0f - powerMinusK) - (e2 - r) : (r - (e2 + powerMinusK)) + 1.0f);
-    y = (F) ((I) y + (k << 23));
+    y = (F) ((U) y + exponentK);
     const F scaled = far ? y - 1.0f : y;
 
     const F result = k0 ? whenK0 : (k == -1 ? whenKMinus1 : scaled);
