@@ -13,7 +13,9 @@
 // processor when the library loads. The engine never fuses a multiply and an add on its own
 // (engine/CMakeLists.txt), so both forms give the same numbers. The sanitizer builds keep the
 // baseline form alone: ThreadSanitizer cannot run the loader's choice before it has started.
-#ifndef BRIMTAL_NO_AVX2_CLONES
+// So does clang (the fuzzing build): it makes the choice only for callers that see the
+// attribute, and the engine's headers declare plain functions.
+#if ! defined(BRIMTAL_NO_AVX2_CLONES) && ! defined(__clang__)
 #define BRIMTAL_AVX2_CLONES __attribute__ ((target_clones ("avx2", "default")))
 #else
 #define BRIMTAL_AVX2_CLONES

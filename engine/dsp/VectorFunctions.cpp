@@ -103,8 +103,6 @@ template <typename Predicate>
 }
 } // namespace
 
-// The scans come before their callers below: clang cannot give a function its start-up choice of
-// forms once the file has called it.
 BRIMTAL_AVX2_CLONES bool isConstant (const float* data, std::size_t count)
 {
     if (count == 0)
