@@ -57,7 +57,10 @@ PluginProcessor::PluginProcessor (const BusesProperties& buses, DSPKernel* kerne
         const juce::String id (p->id);
         indexById.set (id, p->index);
         parameters.addParameterListener (id, this);
-        kernel->setParameter (p->index, p->defaultValue, kernel->rampSamples);
+        // The value the host parameter holds, on its steps: a default between two steps (the
+        // arpeggiator's 250 ms is one) would otherwise stay in the kernel until the parameter
+        // next moves, while the host, the editor and a saved state all see the stepped one.
+        kernel->setParameter (p->index, parameters.getRawParameterValue (id)->load(), kernel->rampSamples);
     }
 
     presetManager->initialise (this, kernel.get(), copyState());
