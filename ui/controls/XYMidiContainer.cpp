@@ -39,7 +39,7 @@ void XYMidiContainer::attach (juce::AudioProcessorValueTreeState& state)
 
 void XYMidiContainer::parameterChanged (const juce::String& parameterID, float newValue)
 {
-    if (holdContainer != nullptr && parameterID == juce::String (holdContainer->parameter->id))
+    if (holdContainer != nullptr && parameterID == holdContainer->parameter->id.c_str())
         pendingHold.store (std::lround (newValue) != 0 ? 1 : 0);
     XYControlContainer::parameterChanged (parameterID, newValue);
 }

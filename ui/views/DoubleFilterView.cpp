@@ -142,7 +142,7 @@ void DoubleFilterView::applyParameterValue (const juce::String& parameterID, flo
     for (const auto& target : targets)
     {
         const auto* range = ranges[(std::size_t) target.slot];
-        if (range != nullptr && parameterID == juce::String (range->paramID))
+        if (range != nullptr && parameterID == range->paramID.c_str())
         {
             toProportion (plainValue, target.proportion, range);
             const float pixel = target.isFrequency ? frequencyToX (plainValue, w) : decibelsToY (plainValue, h);
@@ -151,9 +151,9 @@ void DoubleFilterView::applyParameterValue (const juce::String& parameterID, flo
         }
     }
 
-    if (ranges[firstState] != nullptr && parameterID == juce::String (ranges[firstState]->paramID))
+    if (ranges[firstState] != nullptr && parameterID == ranges[firstState]->paramID.c_str())
         firstEnabled.store (plainValue != 0.0f, std::memory_order_relaxed);
-    if (ranges[secondState] != nullptr && parameterID == juce::String (ranges[secondState]->paramID))
+    if (ranges[secondState] != nullptr && parameterID == ranges[secondState]->paramID.c_str())
         secondEnabled.store (plainValue != 0.0f, std::memory_order_relaxed);
 
     markDirty();

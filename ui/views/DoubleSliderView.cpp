@@ -31,9 +31,9 @@ void DoubleSliderView::setPositionFromFrequency (const juce::String& parameterID
         position.store (p, std::memory_order_relaxed);
     };
 
-    if (lowRange != nullptr && parameterID == juce::String (lowRange->paramID))
+    if (lowRange != nullptr && parameterID == lowRange->paramID.c_str())
         store (lowPosition, lowRange.get());
-    else if (highRange != nullptr && parameterID == juce::String (highRange->paramID))
+    else if (highRange != nullptr && parameterID == highRange->paramID.c_str())
         store (highPosition, highRange.get());
 }
 
