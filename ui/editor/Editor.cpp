@@ -397,7 +397,7 @@ void Editor::refreshPresetList()
 {
     header->setPresets (presetManager->getFilteredPresets());
     if (presetManager->selectedPreset != nullptr)
-        header->presetBrowser->selectPreset (presetManager->selectedPreset);
+        header->presetBrowser->selectPreset (presetManager->selectedPreset, presetManager->getCategories (presetManager->selectedPreset));
 }
 
 //==============================================================================
@@ -478,7 +478,7 @@ void Editor::directorySelected (PresetDirectory* directory)
 void Editor::presetSelected (Preset* preset)
 {
     if (presetManager->loadPreset (preset) && presetManager->selectedPreset != nullptr)
-        header->presetBrowser->selectPreset (presetManager->selectedPreset);
+        header->presetBrowser->selectPreset (presetManager->selectedPreset, presetManager->getCategories (presetManager->selectedPreset));
 }
 
 juce::Result Editor::savePreset (Preset* preset)
@@ -496,7 +496,7 @@ juce::Result Editor::savePresetAs (juce::String name, std::vector<juce::String> 
 
     header->setPresets (presetManager->getFilteredPresets());
     if (presetManager->selectPresetByName (name.toUpperCase(), true) && presetManager->selectedPreset != nullptr)
-        header->presetBrowser->selectPreset (presetManager->selectedPreset);
+        header->presetBrowser->selectPreset (presetManager->selectedPreset, presetManager->getCategories (presetManager->selectedPreset));
     return juce::Result::ok();
 }
 

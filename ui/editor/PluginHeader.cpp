@@ -281,7 +281,7 @@ void PluginHeader::directorySelected (PresetDirectory* directory)
         return;
     const auto name = presetManager->selectedPreset->name;
     if (std::any_of (presets.begin(), presets.end(), [&name] (const Preset* p) { return p != nullptr && p->name == name; }))
-        presetBrowser->selectPreset (presetManager->selectedPreset);
+        presetBrowser->selectPreset (presetManager->selectedPreset, presetManager->getCategories (presetManager->selectedPreset));
 }
 
 void PluginHeader::presetSelected (Preset* preset)

@@ -113,6 +113,11 @@ void PresetBrowser::setPresets (std::vector<Preset*> presets)
 
 void PresetBrowser::selectPreset (Preset* preset)
 {
+    selectPreset (preset, preset != nullptr ? preset->categories : std::vector<juce::String>());
+}
+
+void PresetBrowser::selectPreset (Preset* preset, const std::vector<juce::String>& categories)
+{
     const int row = presetModel->indexOf (preset);
     if (row != presetList->getSelectedRow())
     {
@@ -127,7 +132,7 @@ void PresetBrowser::selectPreset (Preset* preset)
     for (auto& button : categoriesSelector->buttons)
     {
         const bool outlined = preset != nullptr
-                           && std::find (preset->categories.begin(), preset->categories.end(), button->getButtonText().toLowerCase()) != preset->categories.end();
+                           && std::find (categories.begin(), categories.end(), button->getButtonText().toLowerCase()) != categories.end();
         button->setColour (juce::TextButton::textColourOffId, outlined ? juce::Colours::white : juce::Colour (0x00000000));
     }
 
@@ -139,7 +144,7 @@ void PresetBrowser::selectPreset (Preset* preset)
     if (preset->kind != defaultState)
     {
         saveAsDialog->setName (preset->name);
-        saveAsDialog->categoriesSelector->setSelectedCategories (preset->categories);
+        saveAsDialog->categoriesSelector->setSelectedCategories (categories);
     }
 }
 

@@ -44,6 +44,9 @@ public:
     // user preset, its categories outlined in the filter, its directory in the pack view and, but
     // for DEFAULT, its name and categories proposed in the save-as dialog. Null shows none.
     void selectPreset (Preset* preset);
+    // The same, with the preset's categories as its manager copied them: the manager's
+    // background pass may be rewriting the preset's own list meanwhile.
+    void selectPreset (Preset* preset, const std::vector<juce::String>& categories);
 
     void visibilityChanged() override;
     void paint (juce::Graphics& g) override;
