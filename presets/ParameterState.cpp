@@ -1,8 +1,9 @@
 #include "presets/ParameterState.h"
 
+#include "presets/DecimalText.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
@@ -14,11 +15,9 @@ bool readFiniteNumber (const juce::var& value, double& result)
 {
     if (value.isString())
     {
-        const auto text = value.toString().trim();
-        const char* start = text.toRawUTF8();
-        char* end = nullptr;
-        result = std::strtod (start, &end);
-        return end != start && *end == 0 && std::isfinite (result);
+        const auto read = DecimalText::read (value.toString());
+        result = read.value;
+        return read.wholeText && std::isfinite (result);
     }
     if (value.isInt() || value.isInt64() || value.isDouble() || value.isBool())
     {
@@ -54,8 +53,8 @@ void sanitiseParameterState (juce::ValueTree& state, const ParameterList& parame
         const auto* p = parameters.findParameter (child.getProperty (idProperty).toString().toStdString());
         if (p == nullptr)
             continue;
+        // The number itself, so that no text of the state is read again by JUCE's reader.
         double v = 0.0;
-        if (! readFiniteNumber (child.getProperty (valueProperty), v))
-            child.setProperty (valueProperty, p->defaultValue, nullptr);
+        child.setProperty (valueProperty, readFiniteNumber (child.getProperty (valueProperty), v) ? v : (double) p->defaultValue, nullptr);
     }
 }

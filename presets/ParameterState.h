@@ -10,7 +10,8 @@
 
 juce::ValueTree makeDefaultParameterState (const ParameterList& parameters);
 
-// Gives every child that names a parameter but whose "value" is not a finite number (text that
-// is no number, NaN, infinity) the parameter's default, so no such value reaches a host
-// parameter. Run on every state before it is loaded: presets and host state chunks.
+// Gives every child that names a parameter its "value" as a number: the one its text or number
+// holds (read with DecimalText), or the parameter's default where that is no finite number (text
+// that is no number, NaN, infinity), so no such value reaches a host parameter and JUCE never
+// reads the text. Run on every state before it is loaded: presets and host state chunks.
 void sanitiseParameterState (juce::ValueTree& state, const ParameterList& parameters);

@@ -1,5 +1,7 @@
 #include "presets/PresetParser.h"
 
+#include "presets/DecimalText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -79,7 +81,7 @@ void applyNumber (juce::ValueTree& state, const juce::String& key, const juce::S
         return;
 
     const auto* parameter = parameters != nullptr ? parameters->findParameter (key.toStdString()) : nullptr;
-    const double number = text.getDoubleValue();
+    const double number = DecimalText::read (text).value;
     if (parameter == nullptr && ! std::isfinite (number))
         return; // keeps the default state's value
     child.setProperty (valueProperty, numberForParameter (parameter, number), nullptr);

@@ -1,5 +1,7 @@
 #include "processor/HostParameterLayout.h"
 
+#include "presets/DecimalText.h"
+
 #include <cmath>
 
 namespace HostParameterLayout
@@ -45,7 +47,7 @@ float valueForText (const Parameter& p, const juce::String& typed)
     if (p.unit == unitOnOff)
         return text.getIntValue() != 0 || text.equalsIgnoreCase ("on") ? 1.0f : 0.0f;
 
-    const float number = text.retainCharacters ("+-.0123456789eE").getFloatValue();
+    const float number = (float) DecimalText::read (text.retainCharacters ("+-.0123456789eE")).value;
     const bool seconds = text.endsWithIgnoreCase ("s") && ! text.endsWithIgnoreCase ("ms");
 
     switch (p.unit)

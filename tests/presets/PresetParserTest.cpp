@@ -185,6 +185,7 @@ TEST (PresetReader, AppliesKeysByTheRules)
         { "infinity", "<key>Volume</key><real>inf</real>", "Volume", -6 },
         { "negative infinity", "<key>Glide</key><real>-inf</real>", "Glide", 0 },
         { "overflow", "<key>Volume</key><real>1e999</real>", "Volume", -6 },
+        { "exponent of eleven digits", "<key>Volume</key><real>1e99999999999</real>", "Volume", -6 },
         { "above the range", "<key>Volume</key><real>100</real>", "Volume", 12 },
         { "below the range", "<key>FilterCutoff</key><real>-5</real>", "FilterCutoff", 20 },
         { "index above the list", "<key>LfoDestination1</key><real>99</real>", "LfoDestination1", 21 },

@@ -348,6 +348,8 @@ TEST (Processor, NonFiniteValuesInAChunkBecomeDefaults)
             child.setProperty ("value", "inf", nullptr);
         if (child["id"] == "Glide")
             child.setProperty ("value", 99999.0, nullptr); // clamped
+        if (child["id"] == "AmpAttack")
+            child.setProperty ("value", "1e99999999999", nullptr); // found by fuzzing: JUCE's reader overflowed
     }
     juce::MemoryBlock chunk;
     juce::AudioProcessor::copyXmlToBinary (*state.createXml(), chunk);
@@ -356,6 +358,7 @@ TEST (Processor, NonFiniteValuesInAChunkBecomeDefaults)
     EXPECT_NEAR (plain (p, "FilterCutoff"), 6000.0f, 42.0f); // one 0.001 step of the curve
     EXPECT_NEAR (plain (p, "Volume"), -6.0f, 0.01f);
     EXPECT_NEAR (plain (p, "Glide"), 4000.0f, 0.01f);
+    EXPECT_NEAR (plain (p, "AmpAttack"), p.getKernel().getParameterList().findParameter ("AmpAttack")->defaultValue, 1.0f);
     const auto out = rig.render (4096, 512, { { 0, juce::MidiMessage::noteOn (1, 60, 0.5f) } });
     for (int i = 0; i < out.getNumSamples(); ++i)
         ASSERT_TRUE (std::isfinite (out.getSample (0, i)));
