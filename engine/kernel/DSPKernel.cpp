@@ -292,7 +292,7 @@ void DSPKernel::publishLiveValues (ParameterBufferList& buffers, const std::vect
 
         modulationFlags[(std::size_t) index]->store ((p->flags & flagShowsModulated) != 0, std::memory_order_relaxed);
 
-        const float* buffer = buffers.getBuffer (d.perVoice ? buffers.displayVoice : 0, d.parameterIndex);
+        const float* buffer = buffers.readBuffer (d.perVoice ? buffers.displayVoice : 0, d.parameterIndex);
         if (buffer == nullptr)
             continue;
 

@@ -219,8 +219,8 @@ void NimboDSPKernel::renderSegment (uint64_t n, uint64_t startSample, int32_t pa
         }
     }
 
-    arpStage->process (size, (std::size_t) startSample, parameterBuffers.getBuffer (0, P::ArpeggiatorSyncRate),
-                       parameterBuffers.getBuffer (0, P::ArpeggiatorFreeRate));
+    arpStage->process (size, (std::size_t) startSample, parameterBuffers.readBuffer (0, P::ArpeggiatorSyncRate),
+                       parameterBuffers.readBuffer (0, P::ArpeggiatorFreeRate));
     if (arpStage->isEnabled())
         synth->takeNotes (arpStage->arpeggiator->output);
 
@@ -239,7 +239,7 @@ void NimboDSPKernel::renderSegment (uint64_t n, uint64_t startSample, int32_t pa
 
     GainParameters volume;
     volume.gain.setConstant (0.0f);
-    volume.gain.setBuffer (parameterBuffers.getBuffer (0, P::Volume));
+    volume.gain.setBuffer (parameterBuffers.readBuffer (0, P::Volume));
     gain->process (mono, (unsigned) n, volume);
 
     peakMeter->process (mono, (unsigned) n, 0, {});

@@ -57,3 +57,15 @@ float* ParameterBufferList::getBuffer (uint64_t voice, uint64_t index)
     }
     return e->voiceBuffers[v];
 }
+
+const float* ParameterBufferList::readBuffer (uint64_t voice, uint64_t index) noexcept
+{
+    auto* e = getEntry (index);
+    if (e == nullptr)
+        return nullptr;
+    if (! e->hasVoiceBuffers || e->buffer == nullptr)
+        return e->buffer;
+
+    const uint64_t v = voice < e->voiceCount ? voice : 0;
+    return e->voiceFilled[v] ? e->voiceBuffers[v].get() : e->buffer;
+}

@@ -26,18 +26,21 @@ void ModulationSlot::apply (const ModulationSlot& slot, uint64_t count, const fl
     const auto n = (std::size_t) count;
     auto* target = static_cast<Parameter*> (e.target);
 
-    float* t = e.buffer;
-    if (t == nullptr && e.bufferList != nullptr && target != nullptr)
-        t = e.bufferList->getBuffer (e.voiceSlot, (uint64_t) target->index);
-    if (t == nullptr || n == 0)
+    if (n == 0)
         return;
 
     // The usual case costs nothing: no amount, or a silent source, leaves the destination (and
-    // its curve round trip) untouched.
+    // its curve round trip) untouched, and the voice keeps reading the shared buffer.
     if (slot.amount[0] == 0.0f && isConstant (slot.amount, n))
         return;
     const bool centred = centreRequested && e.bipolarSource;
     if (! centred && source[0] == 0.0f && isConstant (source, n))
+        return;
+
+    float* t = e.buffer;
+    if (t == nullptr && e.bufferList != nullptr && target != nullptr)
+        t = e.bufferList->getBuffer (e.voiceSlot, (uint64_t) target->index);
+    if (t == nullptr)
         return;
 
     float f = scale * e.depth;

@@ -154,7 +154,7 @@ void NimboMonoSynth::bindModulationDestinations()
 
 const float* NimboMonoSynth::parameter (int32_t index) const
 {
-    const float* b = writableParameter (index);
+    const float* b = parameterBuffers != nullptr ? parameterBuffers->readBuffer (voiceIndex, (uint64_t) index) : nullptr;
     return b != nullptr ? b : zeroBuffer.get();
 }
 

@@ -24,7 +24,7 @@ void NimboPolySynth::reset()
 
 const float* NimboPolySynth::parameter (int32_t index)
 {
-    const float* b = parameterBuffers != nullptr ? parameterBuffers->getBuffer (0, (uint64_t) index) : nullptr;
+    const float* b = parameterBuffers != nullptr ? parameterBuffers->readBuffer (0, (uint64_t) index) : nullptr;
     return b != nullptr ? b : zeroBuffer.get();
 }
 

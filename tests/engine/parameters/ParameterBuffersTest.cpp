@@ -17,16 +17,19 @@ TEST (ParameterBufferList, VoiceCopiesRefreshOncePerBlockAndNeverTouchTheSharedB
     list.blockLength = 4;
     list.blockRendered (3, shared, true);
 
+    EXPECT_EQ (list.readBuffer (0, 3), shared.get()); // nothing written yet: readers see the shared values
     float* copy = list.getBuffer (0, 3);
     ASSERT_NE (copy, nullptr);
     EXPECT_NE (copy, shared.get());
     EXPECT_EQ (copy[0], 1.0f);
     copy[0] = 7.0f; // the voice modulates its copy
     EXPECT_EQ (list.getBuffer (0, 3)[0], 7.0f);
+    EXPECT_EQ (list.readBuffer (0, 3), copy); // written: readers see the voice's values
     EXPECT_EQ (shared[0], 1.0f);
     EXPECT_EQ (list.getBuffer (3, 3), copy); // a voice beyond the count uses voice 0's copy
 
     list.blockRendered (3, shared, false); // a new block
+    EXPECT_EQ (list.readBuffer (0, 3), shared.get());
     EXPECT_EQ (list.getBuffer (0, 3)[0], 1.0f);
 
     EXPECT_EQ (list.getBuffer (0, 4), nullptr); // no buffer was ever set
