@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace
@@ -62,11 +63,16 @@ void DSPKernel::setParameterList (ParameterList* list)
         }
 
         if (auto* p = dynamic_cast<Parameter*> (entry.get()); p != nullptr && p->destinations != nullptr)
+        {
             for (auto& destination : p->destinations->entries)
                 destination.target = list->findParameter (translateParameterId (destination.id));
+            destinationSelectors.push_back (p);
+        }
     }
 
     pending = std::make_unique<PendingChange[]> (size);
+    publishedFlags = std::make_unique<bool[]> (size);
+    blockFlags = std::make_unique<bool[]> (size);
     parametersBound = true;
 }
 
@@ -278,25 +284,43 @@ void DSPKernel::setLiveValue (int32_t index, float value) noexcept
         liveValues[(std::size_t) index][0].store (value, std::memory_order_relaxed);
 }
 
+void DSPKernel::prepareLiveValues (std::size_t count)
+{
+    publishedValues.assign (count, {});
+}
+
 void DSPKernel::publishLiveValues (ParameterBufferList& buffers, const std::vector<ModulationDestinationEntry>& destinations)
 {
     if (! editorOpen.load (std::memory_order_relaxed) || parameterList == nullptr)
         return;
 
-    for (const auto& d : destinations)
+    // The flags are worked out whole first and each stored once, so the editor never sees one
+    // cleared for a moment before a selector sets it again.
+    const std::size_t flagCount = modulationFlags.size();
+    std::fill (blockFlags.get(), blockFlags.get() + flagCount, false);
+
+    for (std::size_t k = 0; k < destinations.size(); ++k)
     {
+        const auto& d = destinations[k];
         const auto index = (int32_t) d.parameterIndex;
         Parameter* p = parameterList->getParameter (index);
-        if (p == nullptr || getLiveValues (index) == nullptr)
+        auto* live = liveValues[(std::size_t) index].get();
+        if (p == nullptr || live == nullptr)
             continue;
 
-        modulationFlags[(std::size_t) index]->store ((p->flags & flagShowsModulated) != 0, std::memory_order_relaxed);
+        blockFlags[(std::size_t) index] = (p->flags & flagShowsModulated) != 0;
 
         const float* buffer = buffers.readBuffer (d.perVoice ? buffers.displayVoice : 0, d.parameterIndex);
         if (buffer == nullptr)
             continue;
 
-        float v = buffer[0];
+        // A value is converted and stored only when it moved since it was last published.
+        const float source = buffer[0];
+        PublishedValue* published = k < publishedValues.size() ? &publishedValues[k] : nullptr;
+        if (published != nullptr && published->known && std::memcmp (&published->source, &source, sizeof source) == 0)
+            continue;
+
+        float v = source;
         if (! p->values.empty())
             v = p->nearestValueIndex (v, 0.0f);
         else
@@ -305,16 +329,24 @@ void DSPKernel::publishLiveValues (ParameterBufferList& buffers, const std::vect
         if ((p->flags & flagLiveValuePlain) == 0)
             v = p->toNormalisedValue (v);
 
-        setLiveValue (index, v);
+        live[0].store (v, std::memory_order_relaxed);
+        if (published != nullptr)
+            *published = { source, true };
     }
 
-    for (auto* p : parameterList->parameters)
+    for (auto* p : destinationSelectors)
     {
-        if (p->destinations == nullptr)
-            continue;
         const auto i = (std::size_t) std::max (0.0f, getParameterValue (p->index));
         if (i < p->destinations->entries.size())
-            if (auto* target = p->destinations->entries[i].target; target != nullptr && (std::size_t) target->index < modulationFlags.size())
-                modulationFlags[(std::size_t) target->index]->store (true, std::memory_order_relaxed);
+            if (auto* target = p->destinations->entries[i].target; target != nullptr && (std::size_t) target->index < flagCount)
+                blockFlags[(std::size_t) target->index] = true;
+    }
+
+    for (std::size_t i = 0; i < flagCount; ++i)
+    {
+        if (blockFlags[i] == publishedFlags[i])
+            continue;
+        modulationFlags[i]->store (blockFlags[i], std::memory_order_relaxed);
+        publishedFlags[i] = blockFlags[i];
     }
 }

@@ -99,6 +99,10 @@ protected:
     void applyPendingChanges();
 
     void applyDefaults();
+
+    // Makes room (before audio starts) for what publishLiveValues remembers of `count`
+    // destinations, so that it converts and stores a live value only when the value changed.
+    void prepareLiveValues (std::size_t count);
     void publishLiveValues (ParameterBufferList& buffers, const std::vector<ModulationDestinationEntry>& destinations);
     void setLiveValue (int32_t index, float value) noexcept;
 
@@ -119,7 +123,18 @@ private:
 
     void applyChange (Parameter& parameter, PendingChange& change);
 
+    // publishLiveValues' memory (audio thread): the buffer value each destination's live value
+    // was made from, and the modulation flags last stored.
+    struct PublishedValue
+    {
+        float source = 0.0f;
+        bool known = false;
+    };
+
     std::unique_ptr<PendingChange[]> pending;
+    std::vector<Parameter*> destinationSelectors; // the parameters that choose a destination
+    std::vector<PublishedValue> publishedValues;
+    std::unique_ptr<bool[]> publishedFlags, blockFlags;
     std::atomic<uint32_t> pendingCounter { 0 };
     uint32_t seenPendingCounter = 0;
     MidiEventQueue midiQueue;

@@ -39,6 +39,7 @@ NimboDSPKernel::NimboDSPKernel()
     std::sort (destinations.begin(), destinations.end(), [] (const auto& a, const auto& b) { return a.parameterIndex < b.parameterIndex; });
     for (const auto& d : destinations)
         parameterBuffers.addVoiceCopies (d.parameterIndex, 1);
+    prepareLiveValues (destinations.size());
 
     arpStage->mapParameter (P::ArpeggiatorSyncMode, ArpStage::syncModeSetting);
     arpStage->mapParameter (P::ArpeggiatorGate, ArpStage::gateSetting);
