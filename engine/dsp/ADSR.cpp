@@ -21,6 +21,38 @@ void ADSR::reset()
     gateWasOn = false;
 }
 
+ADSR::Memory ADSR::memory() const noexcept
+{
+    return { state, latchedAttackTime, level, gateWasOn, releaseStartLevel, attackEndLevel, lastPeak };
+}
+
+void ADSR::restore (const Memory& m) noexcept
+{
+    state = m.state;
+    latchedAttackTime = m.latchedAttackTime;
+    level = m.level;
+    gateWasOn = m.gateWasOn;
+    releaseStartLevel = m.releaseStartLevel;
+    attackEndLevel = m.attackEndLevel;
+    lastPeak = m.lastPeak;
+}
+
+bool ADSR::sameSettingsAs (const ADSR& other) const noexcept
+{
+    return squareOutput == other.squareOutput && restartFromCurrentLevel == other.restartFromCurrentLevel
+           && retriggerOnTrigger == other.retriggerOnTrigger && followAttackBuffer == other.followAttackBuffer
+           && sampleRate == other.sampleRate;
+}
+
+bool ADSR::sameMemory (const Memory& a, const Memory& b) noexcept
+{
+    // Bit for bit: a -0 level is not the same memory as +0.
+    const auto same = [] (float x, float y) { return std::memcmp (&x, &y, sizeof x) == 0; };
+    return a.state == b.state && a.gateWasOn == b.gateWasOn && same (a.latchedAttackTime, b.latchedAttackTime)
+           && same (a.level, b.level) && same (a.releaseStartLevel, b.releaseStartLevel)
+           && same (a.attackEndLevel, b.attackEndLevel) && same (a.lastPeak, b.lastPeak);
+}
+
 float ADSR::timeToRate (float time) const
 {
     if (time == 0.0f)

@@ -48,6 +48,21 @@ public:
 
     void forceFade() noexcept { state = forcedFadeState; }
 
+    // What decides the next call's output besides its inputs: two envelopes with the same
+    // settings and the same memory give the same samples for the same inputs.
+    struct Memory
+    {
+        int32_t state;
+        float latchedAttackTime, level;
+        bool gateWasOn;
+        float releaseStartLevel, attackEndLevel, lastPeak;
+    };
+
+    Memory memory() const noexcept;
+    void restore (const Memory& m) noexcept;
+    bool sameSettingsAs (const ADSR& other) const noexcept;
+    static bool sameMemory (const Memory& a, const Memory& b) noexcept;
+
     bool squareOutput = true;
     bool restartFromCurrentLevel = true;
     bool retriggerOnTrigger = false;

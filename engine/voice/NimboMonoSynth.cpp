@@ -248,6 +248,7 @@ void NimboMonoSynth::applyModulation (uint64_t n)
     }
 
     envelopeVelocity.apply (output.velocity.buffer, n);
+    modEnvelopeAtBlockStart = modEnvelope.memory();
     modEnvelope.process (modEnvelopeBuffer, (unsigned) n, gate, envelopeVelocity.buffer, trigger,
                          envelopeTimes (parameter (P::EnvelopeAttack), parameter (P::EnvelopeDecay), parameter (P::EnvelopeSustain), parameter (P::EnvelopeRelease), 0));
 
@@ -380,6 +381,7 @@ void NimboMonoSynth::renderSources (uint64_t n)
     vec::square (ampLevelBuffer, ampEnvelopeBuffer, size);
 
     findAwakeSpans (n);
+    blockLength = size;
     vec::zero (filterStage.modulationBuffer, size);
     for (auto& span : spans)
         renderSpanSources (span);
@@ -415,8 +417,20 @@ void NimboMonoSynth::renderSpanSources (Span& span)
     const float* pitch = output.pitch + a;
     float* modulation = filterStage.modulationBuffer + a;
 
-    filterStage.envelope.process (modulation, (unsigned) count, output.gate.buffer + a, envelopeVelocity.buffer + a, output.trigger + a,
-                                  envelopeTimes (parameter (P::EnvelopeAttack), parameter (P::EnvelopeDecay), parameter (P::EnvelopeSustain), parameter (P::EnvelopeRelease), a));
+    // The filter envelope follows the modulation envelope's settings and inputs; over a whole
+    // call begun in the same state it gives the very samples the modulation envelope gave.
+    auto& filterEnvelope = filterStage.envelope;
+    if (a == 0 && count == blockLength && filterEnvelope.sameSettingsAs (modEnvelope)
+        && VorkalDSP::ADSR::sameMemory (filterEnvelope.memory(), modEnvelopeAtBlockStart))
+    {
+        vec::copy (modEnvelopeBuffer, modulation, count);
+        filterEnvelope.restore (modEnvelope.memory());
+    }
+    else
+    {
+        filterEnvelope.process (modulation, (unsigned) count, output.gate.buffer + a, envelopeVelocity.buffer + a, output.trigger + a,
+                                envelopeTimes (parameter (P::EnvelopeAttack), parameter (P::EnvelopeDecay), parameter (P::EnvelopeSustain), parameter (P::EnvelopeRelease), a));
+    }
     vec::multiply (modulation, filterEnvelopeAmount() + a, modulation, count);
     vec::multiplyConstant (modulation, 0.97f, modulation, count); // amount 100 and a full envelope: 97 semitones
 

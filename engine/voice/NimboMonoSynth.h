@@ -136,6 +136,8 @@ private:
     SampleBuffer ampLevelBuffer, ampEnvelopeBuffer, zeroBuffer, scratchBuffer;
     std::vector<const float*> phaseModulation; // one entry per phase channel, offset per span
     FixedList<Span> spans { kMaxBlockSize };
+    VorkalDSP::ADSR::Memory modEnvelopeAtBlockStart {};
+    std::size_t blockLength = 0;
     bool startsSilent = true;      // the amplitude envelope was at rest when the call began
     bool soundedSinceReset = false; // the sources have run since they were last reset
     int32_t cutoffEntry = 0;        // the "FilterCutoff" entry of the envelope table
