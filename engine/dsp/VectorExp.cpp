@@ -85,7 +85,8 @@ void expBaseline (const float* src, float* dst, std::size_t n) noexcept
 }
 
 // Eight elements, fused as the library's FMA form is: k = round (x 32/ln2 + shift) in one
-// rounding, r = x 32/ln2 - k in one rounding, the cubic in fused steps.
+// rounding, r = x 32/ln2 - k in one rounding, the cubic in fused steps. The table is read with
+// single loads, which some processors run faster than their gather instruction.
 BRIMTAL_TARGET_AVX2 inline __m256d expQuad (__m256d x) noexcept
 {
     const __m256d invLn2 = _mm256_set1_pd (invLn2N);
@@ -94,8 +95,10 @@ BRIMTAL_TARGET_AVX2 inline __m256d expQuad (__m256d x) noexcept
     kd = _mm256_sub_pd (kd, _mm256_set1_pd (shift));
     const __m256d r = _mm256_fmsub_pd (invLn2, x, kd);
 
-    const __m256i index = _mm256_and_si256 (ki, _mm256_set1_epi64x (31));
-    const __m256i t = _mm256_add_epi64 (_mm256_i64gather_epi64 ((const long long*) powers, index, 8), _mm256_slli_epi64 (ki, 47));
+    alignas (32) uint64_t k[4];
+    _mm256_store_si256 (reinterpret_cast<__m256i*> (k), ki);
+    const __m256i looked = _mm256_setr_epi64x ((int64_t) powers[k[0] & 31], (int64_t) powers[k[1] & 31], (int64_t) powers[k[2] & 31], (int64_t) powers[k[3] & 31]);
+    const __m256i t = _mm256_add_epi64 (looked, _mm256_slli_epi64 (ki, 47));
     const __m256d s = _mm256_castsi256_pd (t);
 
     const __m256d z = _mm256_fmadd_pd (r, _mm256_set1_pd (c0), _mm256_set1_pd (c1));
