@@ -179,8 +179,9 @@ void DSPKernel::applyPendingChanges()
     seenPendingCounter = counter;
     for (auto* p : parameterList->parameters)
     {
+        // A plain load first: only a parameter that changed pays for the exchange.
         auto& change = pending[(std::size_t) p->index];
-        if (change.dirty.exchange (false, std::memory_order_acq_rel))
+        if (change.dirty.load (std::memory_order_acquire) && change.dirty.exchange (false, std::memory_order_acq_rel))
             applyChange (*p, change);
     }
 }
