@@ -130,9 +130,12 @@ void Lfo::renderLocked (float* out, unsigned n, const LfoParameters& parameters)
                 }
                 out[i] = heldRandom;
                 break;
-            default: out[i] = std::sin (twoPi * u); break;
+            default: out[i] = twoPi * u; break; // the sine is taken for the whole call below
         }
     }
+
+    if (waveform != triangle && waveform != rampUp && waveform != rampDown && waveform != square && waveform != random)
+        vec::sin (out, out, n);
 
     // Carry on from where this call ended if the next one brings no new transport.
     songPosition += n * quartersPerSample;
