@@ -28,14 +28,15 @@ float destination (int table, const char* id)
 }
 } // namespace
 
-std::vector<BenchAutomation> BenchPatch::automation (uint64_t block, std::size_t blockSize, double rate) const
+bool BenchPatch::automation (uint64_t block, std::size_t blockSize, double rate, BenchAutomation& change) const
 {
     if (! automatesCutoff)
-        return {};
+        return false;
 
     const double seconds = (double) block * (double) blockSize / rate;
     const double sweep = std::sin (6.283185307179586 * seconds / 2.0);
-    return { { P::FilterCutoff, (float) (0.6 + 0.3 * sweep) } };
+    change = { P::FilterCutoff, (float) (0.6 + 0.3 * sweep) };
+    return true;
 }
 
 namespace BenchPatches

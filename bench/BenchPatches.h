@@ -36,8 +36,9 @@ struct BenchPatch
     std::vector<BenchMidi> start;
     bool automatesCutoff = false;
 
-    // The automation a host sends with block number `block` of `blockSize` samples.
-    std::vector<BenchAutomation> automation (uint64_t block, std::size_t blockSize, double sampleRate) const;
+    // The automation a host sends with block number `block` of `blockSize` samples, if any
+    // (without allocating: the benchmarks time it).
+    bool automation (uint64_t block, std::size_t blockSize, double sampleRate, BenchAutomation& change) const;
 };
 
 namespace BenchPatches

@@ -41,6 +41,8 @@ public:
 
         for (auto* p : plugin->automatableParameters())
             byId[p->getName (256)] = p;
+        for (const auto* parameter : parameters.parameters)
+            byIndex[parameter->index] = byId.at (juce::String (parameter->id));
         plugin->instance().setPlayHead (this);
         output.setSize (std::max (1, plugin->instance().getTotalNumOutputChannels()), blockSize);
     }
@@ -62,8 +64,8 @@ public:
 
     void playBlock (int n)
     {
-        for (const auto& a : patch.automation (blocks, (std::size_t) n, BenchPatches::sampleRate))
-            byId.at (juce::String (parameters.getParameter (a.index)->id))->setValue (a.normalised);
+        if (BenchAutomation a; patch.automation (blocks, (std::size_t) n, BenchPatches::sampleRate, a))
+            byIndex.at (a.index)->setValue (a.normalised);
 
         output.setSize (output.getNumChannels(), n, false, false, true);
         plugin->instance().processBlock (output, midi);
@@ -92,13 +94,14 @@ public:
 private:
     void set (const Parameter& parameter, float plain)
     {
-        byId.at (juce::String (parameter.id))->setValue (view.normalised (parameter, plain));
+        byIndex.at (parameter.index)->setValue (view.normalised (parameter, plain));
     }
 
     NimboParameterList parameters;
     HostParameterView view;
     std::unique_ptr<HostedPlugin> plugin;
     std::map<juce::String, juce::AudioProcessorParameter*> byId;
+    std::map<int32_t, juce::AudioProcessorParameter*> byIndex;
     BenchPatch patch;
     juce::AudioBuffer<float> output;
     juce::MidiBuffer midi;

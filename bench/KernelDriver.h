@@ -58,7 +58,7 @@ public:
     // One host block of the loaded patch: its automation, then the render.
     void playBlock (std::size_t n)
     {
-        for (const auto& a : patch.automation (blocks, n, rate))
+        if (BenchAutomation a; patch.automation (blocks, n, rate, a))
             setNormalised (a.index, a.normalised);
         render (n);
         ++blocks;

@@ -1,5 +1,7 @@
 #include "engine/dsp/StateVariableFilter.h"
 
+#include "engine/dsp/VectorPrimitives.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -83,20 +85,31 @@ void StateVariableFilter::process (float* buffer, unsigned n, unsigned channel, 
     const auto highest = (float) (sampleRate * 0.49);
     const auto piOverRate = (float) (3.141592653589793 / sampleRate);
 
-    // 1 / Q from decibels; a resonance that holds still is converted once.
-    auto damping = [] (float decibels) { return std::exp (-(std::isfinite (decibels) ? decibels : 0.0f) * 0.115129255f); };
-    const bool steadyResonance = ! p.resonance.useBuffer;
-    const float steadyDamping = damping (p.resonance.at (0));
-
+    // The prewarped cutoff, g = tan (pi f / rate), and 1 / Q from decibels, each as one block
+    // operation; a resonance that holds still is converted once.
     for (unsigned i = 0; i < count; ++i)
     {
         float f = p.frequency.at (i);
         f = f > 1.0f ? std::min (f, highest) : 1.0f; // NaN and nonsense end at the bottom
+        a1[i] = f * piOverRate;
+    }
+    vec::tan (a1, a1, count);
 
-        const float g = std::tan (f * piOverRate);
-        const float d = steadyResonance ? steadyDamping : damping (p.resonance.buffer[i]);
+    const unsigned dampings = p.resonance.useBuffer ? count : 1;
+    for (unsigned i = 0; i < dampings; ++i)
+    {
+        const float decibels = p.resonance.at (i);
+        k[i] = -(std::isfinite (decibels) ? decibels : 0.0f) * 0.115129255f;
+    }
+    vec::exp (k, k, dampings);
+    if (dampings < count)
+        vec::set (k[0], k + 1, count - 1);
+
+    for (unsigned i = 0; i < count; ++i)
+    {
+        const float g = a1[i];
+        const float d = k[i];
         const float c1 = 1.0f / (1.0f + g * (g + d));
-        k[i] = d;
         a1[i] = c1;
         a2[i] = g * c1;
         a3[i] = g * g * c1;

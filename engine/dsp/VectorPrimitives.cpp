@@ -4,6 +4,7 @@
 #include "engine/dsp/FloatBits.h"
 #include "engine/dsp/VectorExp.h"
 #include "engine/dsp/VectorSinCos.h"
+#include "engine/dsp/VectorTan.h"
 #include "engine/dsp/VectorTanh.h"
 
 #include <algorithm>
@@ -227,6 +228,11 @@ void sin (const float* src, float* dst, std::size_t n)
 void cos (const float* src, float* dst, std::size_t n)
 {
     cosBlock (src, dst, n);
+}
+
+void tan (const float* src, float* dst, std::size_t n)
+{
+    tanBlock (src, dst, n);
 }
 
 BRIMTAL_AVX2_CLONES void wrapPhase (const float* src, float* dst, std::size_t n)

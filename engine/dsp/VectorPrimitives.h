@@ -47,6 +47,7 @@ void ln (const float* src, float* dst, std::size_t n);
 void tanh (const float* src, float* dst, std::size_t n);
 void sin (const float* src, float* dst, std::size_t n);
 void cos (const float* src, float* dst, std::size_t n);
+void tan (const float* src, float* dst, std::size_t n);
 
 // Phase wrap to the fractional part, keeping the sign: x - trunc (x).
 void wrapPhase (const float* src, float* dst, std::size_t n);
