@@ -1,26 +1,15 @@
 #include "engine/dsp/VectorTan.h"
 
-#include "engine/dsp/CpuFeatures.h"
+#include "engine/dsp/LaneBlock.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__GNUC__) && ! defined(__clang__)
-// The eight-lane templates are only ever inlined into the AVX2 form (see VectorTanh.cpp).
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
-
 namespace
 {
 #if defined(__GNUC__) || defined(__clang__)
-typedef float Floats4 __attribute__ ((vector_size (16)));
-typedef int32_t Ints4 __attribute__ ((vector_size (16)));
-typedef double Doubles4 __attribute__ ((vector_size (32)));
-typedef float Floats8 __attribute__ ((vector_size (32)));
-typedef int32_t Ints8 __attribute__ ((vector_size (32)));
-typedef double Doubles8 __attribute__ ((vector_size (64)));
-
+// One template serves the baseline and the AVX2 form (LaneBlock.h).
 // The C library's constants: its reduction by pi/2 (shared with its sine and cosine) and the
 // kernel's pi/4 split in two, and T0 .. T12 of tan x = x + T0 x^3 + T1 x^5 + ...
 constexpr double hpiInv = 0x1.45f306dc9c883p+23; // 2/pi scaled by 2^24 for an integer rounding
@@ -96,58 +85,25 @@ template <typename F, typename I, typename D>
     return kernel<F, I> (near ? x : high, near ? (F) {} : low, iy);
 }
 
-template <typename F, typename I, typename D, std::size_t lanes>
-[[gnu::always_inline]] inline void tanLoop (const float* src, float* dst, std::size_t n) noexcept
+struct TanLanes
 {
-    std::size_t i = 0;
-    for (; i + lanes <= n; i += lanes)
+    template <typename F, typename I, typename D>
+    [[gnu::always_inline]] F operator() (F x) const noexcept
     {
-        F x;
-        std::memcpy (&x, src + i, sizeof x);
-        const I top = ((I) x >> 20) & 0x7ff;
-        bool common = true;
-        for (std::size_t l = 0; l < lanes; ++l)
-            common = common && top[l] <= 0x42e; // below 120, finite
-        if (! common)
-        {
-            for (std::size_t k = i; k < i + lanes; ++k)
-                dst[k] = std::tan (src[k]);
-            continue;
-        }
-        const F y = tanLanes<F, I, D> (x);
-        std::memcpy (dst + i, &y, sizeof y);
+        return tanLanes<F, I, D> (x);
     }
-    for (; i < n; ++i)
-        dst[i] = std::tan (src[i]);
-}
-
-#if BRIMTAL_X86_DISPATCH
-BRIMTAL_TARGET_AVX2 void tanWide (const float* src, float* dst, std::size_t n) noexcept
-{
-    tanLoop<Floats8, Ints8, Doubles8, 8> (src, dst, n);
-}
-#endif
-
-void tanBaseline (const float* src, float* dst, std::size_t n) noexcept
-{
-    tanLoop<Floats4, Ints4, Doubles4, 4> (src, dst, n);
-}
+};
 #endif
 } // namespace
 
 void tanBlock (const float* src, float* dst, std::size_t n) noexcept
 {
-#if BRIMTAL_X86_DISPATCH
-    if (CpuFeatures::hasAvx2Fma())
-    {
-        tanWide (src, dst, n);
-        return;
-    }
-#endif
+    // Below 120 (and finite) the lanes serve; beyond, the library reduces differently.
 #if defined(__GNUC__) || defined(__clang__)
-    tanBaseline (src, dst, n);
+    const auto belowLarge = [] (int32_t bits) { return ((bits >> 20) & 0x7ff) <= 0x42e; };
 #else
-    for (std::size_t i = 0; i < n; ++i)
-        dst[i] = std::tan (src[i]);
+    const auto belowLarge = [] (int32_t) { return true; };
+    struct TanLanes {};
 #endif
+    LaneBlock::map (src, dst, n, TanLanes {}, belowLarge, [] (float x) { return std::tan (x); });
 }

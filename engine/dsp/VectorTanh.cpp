@@ -1,34 +1,24 @@
 #include "engine/dsp/VectorTanh.h"
 
-#include "engine/dsp/CpuFeatures.h"
+#include "engine/dsp/LaneBlock.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__GNUC__) && ! defined(__clang__)
-// The eight-lane templates are only ever inlined into the AVX2 form, so no vector crosses a call
-// without the wide registers; the compiler's note about such calls does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
-
 namespace
 {
 #if defined(__GNUC__) || defined(__clang__)
-// The lanes are worked on with the compiler's vector types: one template serves the baseline
-// (four lanes) and the AVX2 form (eight lanes), with exactly the same single-precision steps.
-typedef float Floats4 __attribute__ ((vector_size (16)));
-typedef int32_t Ints4 __attribute__ ((vector_size (16)));
-typedef float Floats8 __attribute__ ((vector_size (32)));
-typedef int32_t Ints8 __attribute__ ((vector_size (32)));
+// One template serves the baseline (four lanes) and the AVX2 form (eight lanes), with exactly
+// the same single-precision steps (LaneBlock.h).
 typedef uint32_t Uints4 __attribute__ ((vector_size (16)));
 typedef uint32_t Uints8 __attribute__ ((vector_size (32)));
 
 // Exponent arithmetic wraps in unsigned lanes: the lanes a select throws away (|x| from 22 up)
 // carry k far beyond the float's range, where signed lanes would overflow.
 template <typename I> struct UnsignedLanes;
-template <> struct UnsignedLanes<Ints4> { using type = Uints4; };
-template <> struct UnsignedLanes<Ints8> { using type = Uints8; };
+template <> struct UnsignedLanes<LaneBlock::Ints4> { using type = Uints4; };
+template <> struct UnsignedLanes<LaneBlock::Ints8> { using type = Uints8; };
 
 // The C library's constants (its expm1: x = k ln2 + r with ln 2 split in two parts, then
 // expm1 r from a rational correction with Q1 .. Q5).
@@ -103,58 +93,24 @@ template <typename F, typename I>
     return ix <= 0x23ffffff ? v * (1.0f + v) : signed_; // below 2^-55 (and 0): x (1 + x)
 }
 
-template <typename F, typename I, std::size_t lanes>
-[[gnu::always_inline]] inline void tanhLoop (const float* src, float* dst, std::size_t n) noexcept
+struct TanhLanes
 {
-    std::size_t i = 0;
-    for (; i + lanes <= n; i += lanes)
+    template <typename F, typename I, typename D>
+    [[gnu::always_inline]] F operator() (F x) const noexcept
     {
-        F x;
-        std::memcpy (&x, src + i, sizeof x);
-        const I ix = (I) x & 0x7fffffff;
-        bool finite = true;
-        for (std::size_t l = 0; l < lanes; ++l)
-            finite = finite && ix[l] <= 0x7f7fffff;
-        if (! finite)
-        {
-            for (std::size_t k = i; k < i + lanes; ++k)
-                dst[k] = std::tanh (src[k]);
-            continue;
-        }
-        const F y = tanhLanes<F, I> (x);
-        std::memcpy (dst + i, &y, sizeof y);
+        return tanhLanes<F, I> (x);
     }
-    for (; i < n; ++i)
-        dst[i] = std::tanh (src[i]);
-}
-
-#if BRIMTAL_X86_DISPATCH
-BRIMTAL_TARGET_AVX2 void tanhWide (const float* src, float* dst, std::size_t n) noexcept
-{
-    tanhLoop<Floats8, Ints8, 8> (src, dst, n);
-}
-#endif
-
-void tanhBaseline (const float* src, float* dst, std::size_t n) noexcept
-{
-    tanhLoop<Floats4, Ints4, 4> (src, dst, n);
-}
+};
 #endif
 } // namespace
 
 void tanhBlock (const float* src, float* dst, std::size_t n) noexcept
 {
-#if BRIMTAL_X86_DISPATCH
-    if (CpuFeatures::hasAvx2Fma())
-    {
-        tanhWide (src, dst, n);
-        return;
-    }
-#endif
 #if defined(__GNUC__) || defined(__clang__)
-    tanhBaseline (src, dst, n);
+    const auto finite = [] (int32_t bits) { return (bits & 0x7fffffff) <= 0x7f7fffff; };
 #else
-    for (std::size_t i = 0; i < n; ++i)
-        dst[i] = std::tanh (src[i]);
+    const auto finite = [] (int32_t) { return true; };
+    struct TanhLanes {};
 #endif
+    LaneBlock::map (src, dst, n, TanhLanes {}, finite, [] (float x) { return std::tanh (x); });
 }
