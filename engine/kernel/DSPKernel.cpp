@@ -315,11 +315,16 @@ void DSPKernel::publishLiveValues (ParameterBufferList& buffers, const std::vect
         if (buffer == nullptr)
             continue;
 
-        // A value is converted and stored only when it moved since it was last published.
+        // A value is converted and stored only when it moved since it was last published (or a
+        // display took the stored one away).
         const float source = buffer[0];
         PublishedValue* published = k < publishedValues.size() ? &publishedValues[k] : nullptr;
         if (published != nullptr && published->known && std::memcmp (&published->source, &source, sizeof source) == 0)
-            continue;
+        {
+            const float current = live[0].load (std::memory_order_relaxed);
+            if (std::memcmp (&published->stored, &current, sizeof current) == 0)
+                continue;
+        }
 
         float v = source;
         if (! p->values.empty())
@@ -332,7 +337,7 @@ void DSPKernel::publishLiveValues (ParameterBufferList& buffers, const std::vect
 
         live[0].store (v, std::memory_order_relaxed);
         if (published != nullptr)
-            *published = { source, true };
+            *published = { source, v, true };
     }
 
     for (auto* p : destinationSelectors)

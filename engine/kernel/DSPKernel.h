@@ -124,10 +124,11 @@ private:
     void applyChange (Parameter& parameter, PendingChange& change);
 
     // publishLiveValues' memory (audio thread): the buffer value each destination's live value
-    // was made from, and the modulation flags last stored.
+    // was made from and the value stored, and the modulation flags last stored.
     struct PublishedValue
     {
         float source = 0.0f;
+        float stored = 0.0f;
         bool known = false;
     };
 

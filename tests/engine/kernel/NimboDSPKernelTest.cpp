@@ -189,6 +189,15 @@ TEST (NimboDSPKernel, PublishesModulatedDestinationsAndBothMeters)
     EXPECT_FLOAT_EQ (live (P::VibratoAmount), 1.0f);
     EXPECT_LT (live (P::Peak), 1.0f);
     EXPECT_EQ (live (P::LfoMeter), rig.voice().lfoBuffer[0]);
+
+    // Opened again: a value that holds still is there, and one a display took away comes back.
+    rig.kernel.editorOpen = true;
+    rig.render (128);
+    EXPECT_FLOAT_EQ (live (P::VibratoAmount), 0.0f);
+    const float volume = live (P::Volume);
+    rig.kernel.getLiveValues (P::Volume)[0].exchange (0.0f);
+    rig.render (128);
+    EXPECT_EQ (live (P::Volume), volume);
 }
 
 TEST (NimboDSPKernel, RenderingAllocatesNothing)
