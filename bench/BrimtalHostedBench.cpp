@@ -15,11 +15,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -175,16 +179,40 @@ public:
 private:
     std::map<std::string, double> microseconds;
 };
-} // namespace
 
-BENCHMARK (InProcessDefault)->Unit (benchmark::kMicrosecond);
-BENCHMARK (HostedDefault)->Unit (benchmark::kMicrosecond);
-BENCHMARK (InProcessHeavy)->Unit (benchmark::kMicrosecond);
-BENCHMARK (HostedHeavy)->Unit (benchmark::kMicrosecond);
+// --blocks=N: each run measures exactly N blocks (the same blocks for every build), as instruction
+// counts want: valgrind --tool=callgrind --toggle-collect='*measuredBlock*' ... --blocks=200
+int takeBlockCount (int& argc, char** argv)
+{
+    int blocks = 0;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strncmp (argv[i], "--blocks=", 9) != 0)
+            continue;
+        blocks = std::max (1, std::atoi (argv[i] + 9));
+        for (int k = i; k + 1 < argc; ++k)
+            argv[k] = argv[k + 1];
+        --argc;
+        break;
+    }
+    return blocks;
+}
+} // namespace
 
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    const int blocks = takeBlockCount (argc, argv);
+    const std::pair<const char*, void (*) (benchmark::State&)> runs[] = {
+        { "InProcessDefault", InProcessDefault }, { "HostedDefault", HostedDefault },
+        { "InProcessHeavy", InProcessHeavy },     { "HostedHeavy", HostedHeavy },
+    };
+    for (const auto& [name, function] : runs)
+    {
+        auto* run = benchmark::RegisterBenchmark (name, function)->Unit (benchmark::kMicrosecond);
+        if (blocks > 0)
+            run->Iterations (blocks);
+    }
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;

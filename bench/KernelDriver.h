@@ -28,6 +28,7 @@ public:
         kernel.prepare();
         channels[0] = left.data();
         channels[1] = right.data();
+        kernel.editorOpen = false; // as in the plug-in with no editor open
         kernel.transport.tempo = BenchPatches::tempo;
         kernel.transport.isPlaying = true;
     }

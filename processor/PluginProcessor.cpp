@@ -52,6 +52,10 @@ PluginProcessor::PluginProcessor (const BusesProperties& buses, DSPKernel* kerne
     createSettingsFile();
     startTimer (16);
 
+    // Nothing shows the destinations' live values until an editor opens (the editor sets this
+    // while it is open), so the audio thread does not work them out meanwhile.
+    kernel->editorOpen = false;
+
     for (auto* p : kernel->getParameterList().parameters)
     {
         const juce::String id (p->id);

@@ -87,6 +87,8 @@ public:
     uint64_t rampSamples = 0;
     double sampleRate = 44100.0;
     int32_t numOutputChannels = 2;
+    // Whether a display shows the destinations' live values and modulation flags; while it is
+    // false they are not worked out (the meters go on). The plug-in clears it until an editor opens.
     std::atomic<bool> editorOpen { true };
     std::atomic<bool> resetPending { false };
 

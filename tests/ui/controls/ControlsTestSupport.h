@@ -52,9 +52,11 @@ struct ProcessorRig
         h.setValueNotifyingHost (h.convertTo0to1 (value));
     }
 
-    // One block of audio, so that the engine publishes its live values and modulation flags.
+    // One block of audio, so that the engine publishes its live values and modulation flags (as
+    // it does while the editor showing these blocks is open).
     void renderBlock()
     {
+        kernel().editorOpen = true;
         processor->prepareToPlay (48000.0, 256);
         juce::AudioBuffer<float> buffer (2, 256);
         juce::MidiBuffer midi;

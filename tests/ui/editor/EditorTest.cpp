@@ -315,6 +315,30 @@ TEST_F (Window, ShowsValuesChangedOnOtherThreadsWhileAudioRuns)
     audio.join();
 }
 
+// The engine works out the destinations' live values and modulation flags only while an editor
+// shows them: from its opening, and no longer once it closes.
+TEST_F (Window, LiveValuesAreWorkedOutWhileTheEditorIsOpen)
+{
+    auto& kernel = processor->getKernel();
+    const auto render = [&] {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 127), 0); // mod wheel: vibrato amount
+        processor->processBlock (buffer, midi);
+    };
+
+    render();
+    EXPECT_FALSE (kernel.isModulated (VibratoAmount)) << "no editor yet";
+
+    openAtDesignSize();
+    render();
+    EXPECT_TRUE (kernel.isModulated (VibratoAmount));
+    EXPECT_GT (kernel.getLiveValues (VibratoAmount)[0].load(), 0.0f); // on its way up with the wheel
+
+    editor = nullptr;
+    EXPECT_FALSE (kernel.editorOpen.load());
+}
+
 // A person's gestures, through the window's own mouse dispatch.
 TEST_F (Window, AnswersRealMouseGestures)
 {
