@@ -5,8 +5,11 @@
 // deleting it first, as a window deletes its content, is how JUCE's hosts close an editor. The
 // hosted editor tests and the editor benchmark use it.
 
+#include "juce/MessageLoop.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <memory>
 
 // No editor paints this: wherever it shows, the plug-in's window did not cover the editor.
@@ -24,13 +27,35 @@ public:
         setVisible (true);
     }
 
-    ~HostWindow() override { editor = nullptr; }
+    ~HostWindow() override
+    {
+        settle();
+        editor = nullptr;
+    }
 
     // Other hosts take their window down first and then tell the plug-in its view is gone.
     void closeWindowFirst()
     {
         removeFromDesktop();
+        settle();
         editor = nullptr;
+    }
+
+    // JUCE's X embedding (the host's side of the plug-in's window) answers each move or resize of
+    // the plug-in's window with a call it posts to the message thread, holding a bare pointer to
+    // itself: one still queued when the host's editor goes runs on a deleted object. So the
+    // window serves the event loop until the X events of the last resize are in and every call
+    // posted before then has run (the queue is first in, first out), as a host's loop does
+    // between a user's resize and closing the window.
+    static void settle()
+    {
+        runMessageLoop (10);
+        auto done = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([done] { *done = true; });
+        const auto end = juce::Time::getMillisecondCounter() + 2000;
+        while (! *done && juce::Time::getMillisecondCounter() < end)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
     }
 
     void paint (juce::Graphics& g) override { g.fillAll (hostBackground); }
