@@ -37,6 +37,9 @@ private:
         Event event;
     };
 
+    // The audio thread must never wait on the writers: no atomic here may hide a lock.
+    static_assert (std::atomic<std::size_t>::is_always_lock_free, "the MIDI hand-over needs lock-free atomics");
+
     std::array<Cell, capacity> cells;
     alignas (64) std::atomic<std::size_t> writePosition { 0 };
     alignas (64) std::atomic<std::size_t> readPosition { 0 };

@@ -179,14 +179,22 @@ TEST_F (KeyboardStrip, ClosingTheWindowWithAKeyHeldLeavesNoNoteSounding)
     EXPECT_EQ (kernel().notes.notes.size(), 0u);
     EXPECT_LT (after.getMagnitude (0, after.getNumSamples() - blockSize, blockSize), 1.0e-4f);
 
-    // The same with the release lost while the window stays open: the next tick ends the note.
+    // The same with the release lost while the window stays open, and with the window losing
+    // the keyboard focus while a key sounds (the release then goes to another window): the next
+    // tick ends the note.
     auto& e = openInAWindow();
     window->release (e, { 1, 1 }); // the button that went down in the closed window comes up
-    window->press (key (69), playingPoint (key (69)), juce::ModifierKeys::leftButtonModifier);
-    renderAudio (blockSize);
-    ASSERT_TRUE (kernel().notes.isHeld (69));
-    e.timerCallback();
-    renderAudio (blockSize);
-    EXPECT_FALSE (kernel().notes.isHeld (69));
-    window->release (key (69), playingPoint (key (69)));
+    for (const bool focusLost : { false, true })
+    {
+        SCOPED_TRACE (focusLost ? "focus lost" : "release lost");
+        window->press (key (69), playingPoint (key (69)), juce::ModifierKeys::leftButtonModifier);
+        renderAudio (blockSize);
+        ASSERT_TRUE (kernel().notes.isHeld (69));
+        if (focusLost)
+            window->getPeer()->handleFocusLoss();
+        e.timerCallback();
+        renderAudio (blockSize);
+        EXPECT_FALSE (kernel().notes.isHeld (69));
+        window->release (key (69), playingPoint (key (69)));
+    }
 }
