@@ -23,10 +23,7 @@ void StateVariableFilter::reset()
 
 namespace
 {
-struct Coefficients
-{
-    float a1, a2, a3, k;
-};
+using Coefficients = StateVariableFilter::Coefficients;
 
 // One section over a block; `at (i)` gives the coefficients of sample i.
 template <uint32_t responseType, typename CoefficientsAt>
@@ -81,7 +78,39 @@ void StateVariableFilter::process (float* buffer, unsigned n, unsigned channel, 
 
     n = std::min<unsigned> (n, (unsigned) kMaxBlockSize);
     const bool constant = ! p.frequency.useBuffer && ! p.resonance.useBuffer;
-    const unsigned count = constant ? 1 : n;
+    computeCoefficients (p, constant ? 1 : n);
+    runSections (buffer, n, channel, constant);
+}
+
+void StateVariableFilter::coefficientsFor (const float* hertz, unsigned count, float resonance, Coefficients* out)
+{
+    BiquadFilterParameters p;
+    p.frequency.setBuffer (hertz);
+    p.resonance.setConstant (resonance);
+    count = std::min<unsigned> (count, (unsigned) kMaxBlockSize);
+    computeCoefficients (p, count);
+    for (unsigned i = 0; i < count; ++i)
+        out[i] = { a1[i], a2[i], a3[i], k[i] };
+}
+
+void StateVariableFilter::processCycle (float* buffer, unsigned n, unsigned channel, const Coefficients* cycle, unsigned period, unsigned phase)
+{
+    if ((int) channel >= numChannels || n == 0 || period == 0)
+        return;
+
+    n = std::min<unsigned> (n, (unsigned) kMaxBlockSize);
+    for (unsigned i = 0, j = phase % period; i < n; ++i, j = j + 1 == period ? 0 : j + 1)
+    {
+        a1[i] = cycle[j].a1;
+        a2[i] = cycle[j].a2;
+        a3[i] = cycle[j].a3;
+        k[i] = cycle[j].k;
+    }
+    runSections (buffer, n, channel, false);
+}
+
+void StateVariableFilter::computeCoefficients (const BiquadFilterParameters& p, unsigned count)
+{
     const auto highest = (float) (sampleRate * 0.49);
     const auto piOverRate = (float) (3.141592653589793 / sampleRate);
 
@@ -114,7 +143,10 @@ void StateVariableFilter::process (float* buffer, unsigned n, unsigned channel, 
         a2[i] = g * c1;
         a3[i] = g * g * c1;
     }
+}
 
+void StateVariableFilter::runSections (float* buffer, unsigned n, unsigned channel, bool constant)
+{
     const int stages = std::clamp (stageCount, 1, sections.maxStages);
     for (int s = 0; s < stages; ++s)
     {

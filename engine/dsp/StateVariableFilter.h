@@ -35,6 +35,12 @@ public:
         void reset() noexcept { ic1 = ic2 = 0.0f; }
     };
 
+    // The coefficients of one sample.
+    struct Coefficients
+    {
+        float a1, a2, a3, k;
+    };
+
     explicit StateVariableFilter (int maxStagesPerChannel = 1);
 
     void prepare (int numChannels, double sampleRate) override;
@@ -42,6 +48,14 @@ public:
 
     // Filters n samples in place; `gain` is not used.
     void process (float* buffer, unsigned numSamples, unsigned channel, const BiquadFilterParameters& parameters) override;
+
+    // For a cutoff that repeats every `count` samples at a steady resonance (decibels): the
+    // coefficients of each of its samples, as process() works them out, for processCycle().
+    void coefficientsFor (const float* hertz, unsigned count, float resonance, Coefficients* out);
+
+    // Filters n samples in place with the coefficients of such a cycle, from its sample `phase`
+    // on: the same bits as process() given the repeating frequencies.
+    void processCycle (float* buffer, unsigned numSamples, unsigned channel, const Coefficients* cycle, unsigned period, unsigned phase);
 
     // Clears every channel's sections from firstStage on (sections taken out of use).
     void resetStages (int firstStage) noexcept { sections.resetStages (firstStage); }
@@ -52,6 +66,9 @@ public:
     int32_t stageCount = 1;
 
 private:
+    void computeCoefficients (const BiquadFilterParameters& parameters, unsigned count);
+    void runSections (float* buffer, unsigned n, unsigned channel, bool constant);
+
     SectionMemory<Section> sections;
     SampleBuffer a1, a2, a3, k; // per-sample coefficients of the current call
 };

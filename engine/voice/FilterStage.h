@@ -7,7 +7,11 @@
 //
 // The smoother rests on a cutoff that holds still: once a steady stretch has come out of it
 // exactly constant, its memory stands still (each further sample would give the same output and
-// the same memory again), so it holds that value without running until the cutoff moves.
+// the same memory again), so it holds that value without running until the cutoff moves. Many
+// steady cutoffs never come out exactly constant: the smoother's memory goes round a short cycle
+// in its last bits. Once such a cycle is found (and checked by running it once), a steady stretch
+// is read from it - the smoother's outputs and memory and the filter's coefficients of each of
+// its samples - until the cutoff or the resonance moves; the same bits as running it.
 //
 // Contract: process() filters samples [start, start + count) of a block in place (audio thread).
 // The filter follows the cutoff and resonance sample by sample (a state-variable filter with the
@@ -37,8 +41,9 @@ public:
     void process (float* audio, uint64_t start, uint64_t count, unsigned channelIndex, float* cutoff,
                   const float* resonance, bool writeBack);
 
-    // Whether the cutoff smoother of a channel holds still (see above).
+    // Whether the cutoff smoother of a channel holds still, or goes round a cycle (see above).
     bool isSmootherResting (unsigned channel) const noexcept { return channel < smootherRest.size() && smootherRest[channel].resting; }
+    bool isSmootherCycling (unsigned channel) const noexcept { return channel < smootherCycles.size() && smootherCycles[channel].valid; }
 
     void setOn (bool on);
     void setType (int32_t type);
@@ -62,7 +67,26 @@ private:
         float output = 0.0f; // the value it holds meanwhile
     };
 
-    void smoothCutoff (float* notes, std::size_t n, unsigned channelIndex);
+    static constexpr unsigned maxCyclePeriod = 32;
 
-    std::vector<SmootherRest> smootherRest; // per channel; grows only in prepare()
+    struct SmootherCycle
+    {
+        bool valid = false;
+        float input = 0.0f;     // the steady cutoff (notes)
+        float resonance = 0.0f; // the steady resonance the coefficients were made for
+        unsigned period = 0;
+        unsigned phase = 0;     // the cycle's sample that comes next
+        float outputs[maxCyclePeriod] {};
+        BiquadState states[maxCyclePeriod] {}; // the smoother's memory after each sample
+        StateVariableFilter::Coefficients coefficients[maxCyclePeriod] {};
+    };
+
+    // Whether the smoother ran on a steady cutoff without settling on it (a cycle may follow).
+    bool smoothCutoff (float* notes, std::size_t n, unsigned channelIndex);
+    bool followCycle (float* audio, const float* notes, std::size_t n, unsigned channelIndex, float resonance);
+    void findCycle (const float* smoothed, std::size_t n, unsigned channelIndex, float resonance);
+    float highestCutoffNote() const noexcept;
+
+    std::vector<SmootherRest> smootherRest;   // per channel; grows only in prepare()
+    std::vector<SmootherCycle> smootherCycles; // per channel; grows only in prepare()
 };

@@ -49,7 +49,10 @@ struct PlainFilterStage
 };
 } // namespace
 
-TEST (FilterStage, ASmootherAtRestGivesTheSamplesOfOneThatKeepsRunning)
+// Skipping the smoother (at rest) or reading it from its cycle gives the samples of a stage
+// that runs everything, over steady cutoffs, jumps, a ramp and resonance moves, in blocks of
+// many sizes.
+TEST (FilterStage, ASmootherAtRestOrGoingRoundACycleGivesTheSamplesOfOneThatKeepsRunning)
 {
     DenormalGuard noDenormals;
     FilterStage stage;
@@ -57,29 +60,44 @@ TEST (FilterStage, ASmootherAtRestGivesTheSamplesOfOneThatKeepsRunning)
     stage.setSectionCount (2);
     PlainFilterStage plain;
 
-    // Steady cutoffs long enough for the smoother to come to rest, a jump, a ramp, a return.
+    // Steady cutoffs the smoother settles on or goes round a cycle at (most do one or the other).
+    const float steady[] = { 93.17f, 101.4f, 57.3f, 114.03f, 44.44f, 66.6f };
+    const auto cutoffAt = [&] (int block, float t) {
+        if (block < 400)
+            return frequencyToNote (6000.0f);
+        if (block < 700)
+            return 70.25f;
+        if (block < 800)
+            return 70.25f + (t - 700.0f) * 0.1f;
+        if (block < 900)
+            return 80.25f;
+        return steady[(block - 900) / 120];
+    };
+
     uint32_t seed = 1;
-    bool rested = false;
-    for (int block = 0; block < 1200; ++block)
+    bool rested = false, cycled = false;
+    for (int block = 0; block < 900 + 6 * 120; ++block)
     {
         const std::size_t n = 1 + (std::size_t) (block * 37 % 200);
+        const float resonance = block >= 1000 && block < 1030 ? 6.0f : 12.0f;
         std::vector<float> audio (n), cutoff (n);
         for (std::size_t i = 0; i < n; ++i)
         {
             seed = seed * 1664525u + 1013904223u;
             audio[i] = (float) (seed >> 8) / (float) (1u << 24) - 0.5f;
-            const float t = (float) block + (float) i / (float) n;
-            cutoff[i] = block < 400 ? frequencyToNote (6000.0f) : block < 700 ? 70.25f : block < 800 ? 70.25f + (t - 700.0f) * 0.1f : 80.25f;
+            cutoff[i] = cutoffAt (block, (float) block + (float) i / (float) n);
         }
 
         std::vector<float> expected = audio, written = cutoff;
-        plain.process (expected.data(), cutoff.data(), 12.0f, n);
-        const std::vector<float> resonances (n, 12.0f);
+        plain.process (expected.data(), cutoff.data(), resonance, n);
+        const std::vector<float> resonances (n, resonance);
         stage.process (audio.data(), 0, n, 0, written.data(), resonances.data(), false);
         rested = rested || stage.isSmootherResting (0);
+        cycled = cycled || stage.isSmootherCycling (0);
 
         for (std::size_t i = 0; i < n; ++i)
             ASSERT_TRUE (sameBits (audio[i], expected[i])) << "block " << block << " sample " << i;
     }
     EXPECT_TRUE (rested);
+    EXPECT_TRUE (cycled);
 }
