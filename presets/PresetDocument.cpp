@@ -70,6 +70,15 @@ bool endsInsideCharacterReference (const juce::String& text)
     return (rest.startsWithChar ('x') || rest.startsWithChar ('X')) && rest.length() <= 9
         && rest.substring (1).containsOnly ("0123456789abcdefABCDEF");
 }
+
+// "&<": JUCE takes the text from the "<" up to the next ";" for an entity's name, and as no such
+// entity exists, parses that name again as elements; a character reference cut off by the end of
+// the name makes it read past the name's buffer. Well-formed XML holds "&<" only inside a comment
+// or CDATA, which neither preset files nor saved states have.
+bool holdsAmpersandBeforeTag (const juce::String& text)
+{
+    return text.contains ("&<");
+}
 } // namespace
 
 PresetDocument PresetDocument::fromText (const juce::String& text)
@@ -84,6 +93,8 @@ PresetDocument PresetDocument::fromText (const juce::String& text)
         return refused ("The file nests its elements too deeply to be a preset file.");
     if (endsInsideCharacterReference (text))
         return refused ("The file ends inside a character reference.");
+    if (holdsAmpersandBeforeTag (text))
+        return refused ("The file holds an \"&\" right before a \"<\", which is not XML.");
 
     PresetDocument result;
     result.document = std::make_unique<juce::XmlDocument> (text);

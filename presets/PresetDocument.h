@@ -6,7 +6,8 @@
 // declarations (which the parser would expand without limit), processing instructions after the
 // declaration (on which it can loop forever) and element nesting deeper than any property list
 // needs (which would exhaust the stack), and a character reference cut off by the end of the
-// text (the parser would read past the end). The host state reader opens its XML text here too.
+// text or an "&" right before a "<" (either way the parser would read past the end of a string).
+// The host state reader opens its XML text here too.
 
 #include <juce_core/juce_core.h>
 

@@ -255,6 +255,8 @@ TEST (PresetReader, RefusesMalformedInputWithAReason)
         // Found by fuzzing: JUCE's parser reads past the end of the text for the reference's ";".
         { "character reference cut off", "<plist><dict><key>Volume</key><string>&#x", "character reference" },
         { "character reference cut off after digits", "<plist><dict><key>Volume</key><string>&#X1f", "character reference" },
+        // The parser reads "<a>&#x1" as an entity's name, parses it again and reads past its end.
+        { "ampersand before a tag", "<plist><dict>&<a>&#x1;</dict></plist>", "right before" },
     };
 
     Reader r;

@@ -303,10 +303,12 @@ TEST (Processor, UnreadableChunksAreIgnored)
         { "overlong forms in the preset name", rawStateChunk (withBytesAfter (text, "PresetName=\"", overlongForms (20))), "not UTF-8 text" },
         { "a surrogate in a value", rawStateChunk (withBytesAfter (text, "value=\"", "\xed\xa0\x80")), "not UTF-8 text" },
         { "processing instruction", rawStateChunk ("<Parameters><?x?>text</Parameters>"), "processing instructions" },
-        // Found by fuzzing: JUCE's parser read past the end of the text for the reference's ";",
-        // and a repeated attribute became a property held twice.
+        // Found by fuzzing: JUCE's parser read past the end of the text for the reference's ";"
+        // (also of an entity's name it parses again), and a repeated attribute became a property
+        // held twice.
         { "a character reference cut off", rawStateChunk (text.substr (0, text.find ("PresetName=\"") + 12) + "&#x"), "character reference" },
         { "a repeated attribute", rawStateChunk (withBytesAfter (text, "<Parameters ", "PresetName=\"X\" ")), "repeats an attribute" },
+        { "an ampersand before a tag", rawStateChunk ("<Parameters>&<a>&#x1;</Parameters>"), "right before" },
     };
     for (const auto& c : chunks)
     {
