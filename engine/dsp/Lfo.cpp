@@ -4,6 +4,7 @@
 #include "engine/dsp/RandomGenerator.h"
 #include "engine/dsp/VectorFunctions.h"
 #include "engine/dsp/VectorPrimitives.h"
+#include "engine/dsp/VectorRemainder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@ constexpr float halfPi = 1.57079632679489661923f;
 } // namespace
 
 Lfo::Lfo()
+    : positions (new double[kMaxBlockSize]())
 {
     smoothingFilter.type = 0; // low-pass
 }
@@ -96,11 +98,22 @@ void Lfo::renderLocked (float* out, unsigned n, const LfoParameters& parameters)
 
     for (unsigned i = 0; i < n; ++i)
     {
-        const double shift = parameters.syncOffset != nullptr ? parameters.syncOffset[i] / 100.0 * cycle : 0.0;
+        // The positions in the cycle of a stretch of samples, taken as one block operation.
+        const unsigned j = i % (unsigned) kMaxBlockSize;
+        if (j == 0)
+        {
+            const unsigned m = std::min (n - i, (unsigned) kMaxBlockSize);
+            for (unsigned k = 0; k < m; ++k)
+            {
+                const double shift = parameters.syncOffset != nullptr ? parameters.syncOffset[i + k] / 100.0 * cycle : 0.0;
+                positions[k] = start + (i + k) * quartersPerSample + shift;
+            }
+            remainderBlock (positions.get(), cycle, positions.get(), m);
+        }
 
         // Positions before the song start (a host's count-in) wrap like any other, so the
         // shapes stay within -1..1 there.
-        double r = std::fmod (start + i * quartersPerSample + shift, cycle);
+        double r = positions[j];
         if (r < 0.0)
             r += cycle;
         const auto u = (float) (r / cycle);

@@ -15,6 +15,8 @@
 #include "engine/dsp/BiquadFilter.h"
 #include "engine/dsp/ProcessBlock.h"
 
+#include <memory>
+
 struct LfoParameters
 {
     const float* freeRate = nullptr;    // hertz, needed unless locked to a playing host
@@ -87,5 +89,6 @@ private:
     float tempo = 120.0f;
 
     SampleBuffer phaseBuffer, amountBuffer, shapeBuffer;
+    std::unique_ptr<double[]> positions; // renderLocked's cycle positions of a stretch
     BiquadFilter smoothingFilter;
 };

@@ -1,6 +1,7 @@
 #include "engine/dsp/PhaseWrap.h"
 #include "engine/dsp/VectorFunctions.h"
 #include "engine/dsp/VectorPrimitives.h"
+#include "engine/dsp/VectorRemainder.h"
 
 #include "SameBits.h"
 
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace
@@ -314,5 +316,38 @@ TEST (PhaseWrap, BlockFunctionsGiveTheScalarResults)
         rampPhases (start, increment, ramp.data(), ramp.size());
         for (std::size_t i = 0; i < ramp.size(); ++i)
             ASSERT_TRUE (sameBits (ramp[i], toFloatPhase (wrapPhase (start + (double) i * increment)))) << start << " + " << i << " x " << increment;
+    }
+}
+
+// Positions in a cycle, as the tempo-locked LFO takes them: fmod's very bits for positions of
+// every size and sign, exact multiples and their neighbours, huge quotients, zeros and
+// non-finite values, by divisors of both signs.
+TEST (VectorRemainder, GivesTheBitsOfFmod)
+{
+    std::mt19937_64 random (7);
+    std::uniform_real_distribution<double> unit (-1.0, 1.0);
+    const double divisors[] = { 4.0, 0.75, 1.0 / 3.0, 6.4, -2.5, 1.0e-3, 96.0 };
+    for (const double d : divisors)
+    {
+        std::vector<double> x;
+        for (int i = 0; i < 4000; ++i)
+            x.push_back (unit (random) * std::pow (10.0, (double) (i % 12) - 2.0)); // 0.01 .. 10^9
+        for (int k = -40; k <= 40; ++k)
+            for (const double step : { -1.0, 0.0, 1.0 })
+                x.push_back (std::nextafter ((double) k * d, (double) k * d + step));
+        for (const double v : { 0.0, -0.0, 1.0e300, -1.0e300, 1.0e-300, std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN() })
+            x.push_back (v);
+
+        std::vector<double> out (x.size());
+        remainderBlock (x.data(), d, out.data(), x.size());
+        for (std::size_t i = 0; i < x.size(); ++i)
+        {
+            const double expected = std::fmod (x[i], d);
+            if (std::isnan (expected))
+                EXPECT_TRUE (std::isnan (out[i])) << x[i];
+            else
+                EXPECT_EQ (std::memcmp (&out[i], &expected, sizeof expected), 0) << x[i] << " by " << d << ": " << out[i] << " for " << expected;
+        }
     }
 }
