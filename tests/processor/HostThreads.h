@@ -21,10 +21,13 @@ inline juce::Array<juce::AudioProcessorParameter*> engineParameters (HostedPlugi
     return parameters;
 }
 
-// Renders with a note pattern until told to stop; counts blocks and non-finite samples.
+// Renders with a note pattern until told to stop; counts blocks and non-finite samples. With a
+// pause, it rests that long after each block, as a host's audio thread waits for its device,
+// leaving the other threads the processor time (by default it renders flat out).
 struct AudioThread
 {
-    AudioThread (juce::AudioPluginInstance& p, int blockSize) : plugin (p), block (blockSize)
+    AudioThread (juce::AudioPluginInstance& p, int blockSize, std::chrono::microseconds pauseAfterBlock = {})
+        : plugin (p), block (blockSize), pause (pauseAfterBlock)
     {
         thread = std::thread ([this] { run(); });
     }
@@ -55,11 +58,14 @@ struct AudioThread
             if (! allFinite (buffer))
                 ++nonFinite;
             ++blocks;
+            if (pause.count() > 0)
+                std::this_thread::sleep_for (pause);
         }
     }
 
     juce::AudioPluginInstance& plugin;
     const int block;
+    const std::chrono::microseconds pause;
     std::atomic<bool> running { true };
     std::atomic<long> blocks { 0 }, nonFinite { 0 };
     std::thread thread;

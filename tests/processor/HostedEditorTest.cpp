@@ -142,8 +142,10 @@ TEST_F (HostedEditor, OpensInAHostWindowAndDrawsIntoItsOwnChildWindow)
 
 TEST_F (HostedEditor, OpensAndClosesRepeatedlyWhileAudioAndAutomationRun)
 {
+    // Audio at about real time (a 256-sample block lasts 5.3 ms at 48 kHz), as a host plays it:
+    // rendered flat out it took a core from the editor's thread, and a sanitized run minutes.
     auto& plugin = host->instance();
-    hosted::AudioThread audio (plugin, 256);
+    hosted::AudioThread audio (plugin, 256, std::chrono::milliseconds (4));
     hosted::AutomationThread automation (hosted::engineParameters (*host), 5);
 
     for (int i = 0; i < 100; ++i)
