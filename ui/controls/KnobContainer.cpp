@@ -54,8 +54,9 @@ void KnobContainer::refresh()
 {
     const bool liveChanged = updateLiveValue();
     const bool lightChanged = updateLight();
+    // The arc and the lamp both sit inside the knob: the title needs no drawing.
     if (liveChanged || lightChanged)
-        repaint();
+        repaint (slider->getBoundsInParent());
 }
 
 void KnobContainer::paint (juce::Graphics& g)

@@ -83,8 +83,9 @@ bool SliderContainer::updateLiveValue()
 
 void SliderContainer::refresh()
 {
+    // The live value shows inside the slider only: the title needs no drawing.
     if (updateLiveValue())
-        repaint();
+        repaint (slider->getBoundsInParent());
 }
 
 void SliderContainer::resized()

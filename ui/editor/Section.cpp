@@ -4,6 +4,7 @@
 #include "ui/controls/OnOffContainer.h"
 #include "ui/editor/DesignRules.h"
 #include "ui/graphics/EditorMetrics.h"
+#include "ui/graphics/Palette.h"
 
 #include <algorithm>
 
@@ -104,6 +105,31 @@ void Section::paint (juce::Graphics& g)
     if (! drawBackground)
         return;
 
+    // The image holds one pixel per unit: drawn 1:1 only (a scaled context, such as a snapshot
+    // at another scale or a high-density display, draws the gradient itself, crisp).
+    if (g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f)
+        g.drawImageAt (background(), 0, 0);
+    else
+        paintBackground (g);
+}
+
+const juce::Image& Section::background()
+{
+    const int w = std::max (1, getWidth());
+    const int h = std::max (1, getHeight());
+    if (cachedBackground.isNull() || cachedBackground.getWidth() != w || cachedBackground.getHeight() != h || cachedColour != colour)
+    {
+        cachedBackground = juce::Image (juce::Image::ARGB, w, h, false);
+        cachedColour = colour;
+        juce::Graphics g (cachedBackground);
+        paintBackground (g);
+    }
+    return cachedBackground;
+}
+
+void Section::paintBackground (juce::Graphics& g) const
+{
+    g.fillAll (Palette::background);
     const float w = std::max (0.0f, (float) getWidth() - 2.0f);
     const float h = std::max (0.0f, (float) getHeight() - 2.0f);
     const auto base = juce::Colour (colour);
@@ -113,6 +139,7 @@ void Section::paint (juce::Graphics& g)
 
 void Section::resized()
 {
+    setOpaque (drawBackground);
     const float s = EditorMetrics::scale();
     const float c = EditorMetrics::contentFraction.load();
     const float k = (float) std::max (1.0, (double) (s * (c * EditorMetrics::thickUnit.load())));

@@ -9,6 +9,11 @@
 // (getParameterIndices), hands it their blocks (addContainer, which makes each a child) and
 // colours them (finalise) before the section is first sized. The section owns neither the blocks
 // nor the page it sits on. Message thread only.
+//
+// The section is opaque: it draws the editor's background under its gradient, so the editor is
+// not drawn beneath it. Both are drawn once into an image, kept until the section's size or
+// colour changes; the moving meters and knobs above it then cost one copy per frame instead of
+// two fills.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -63,6 +68,10 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    // The background as the section draws it, at one pixel per unit: the editor's colour under
+    // the gradient. Built again when the size or colour changed since the last call.
+    const juce::Image& background();
+
     juce::uint32 colour;
     std::unique_ptr<DimmingRule> dimmingRule; // a rule of the section's own; optional
     std::string title;
@@ -82,6 +91,10 @@ public:
 private:
     UIContainer* blockOf (int parameterIndex) const;
     void layOutCells();
+    void paintBackground (juce::Graphics& g) const;
+
+    juce::Image cachedBackground;
+    juce::uint32 cachedColour = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Section)
 };

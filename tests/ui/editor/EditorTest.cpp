@@ -288,6 +288,35 @@ TEST_F (Window, RulesFollowChangesFromAnotherThreadAtTheNextTick)
     EXPECT_TRUE (block (UnisonDetune).dimmed);
 }
 
+// A section keeps its background drawn in an image: after a dimming change made on another
+// thread and the next ticks, at every size, it draws what it draws with its image built anew,
+// and it is opaque, so the editor's own fill is skipped beneath it.
+TEST_F (Window, ASectionDrawsAsWithItsImageBuiltAnewAfterSizeAndDimmingChanges)
+{
+    auto& e = openAtDesignSize();
+    auto& section = *dynamic_cast<Section*> (block (FilterCutoff).getParentComponent());
+    float filterState = 0.0f;
+    for (const float scale : { 1.0f, 0.5f, 1.2f })
+    {
+        e.setSize ((int) (1200.0f * scale), (int) (540.0f * scale));
+        EXPECT_TRUE (section.isOpaque());
+        render (section); // the background drawn into its image before the change
+
+        setFromAnotherThread ("FilterState", filterState);
+        e.timerCallback();
+        e.timerCallback();
+        EXPECT_EQ (block (FilterCutoff).dimmed, filterState == 0.0f);
+        const auto changed = render (section);
+
+        // A size away and back builds the image again.
+        const auto bounds = section.getBounds();
+        section.setBounds (bounds.withWidth (bounds.getWidth() + 1));
+        section.setBounds (bounds);
+        EXPECT_EQ (pixelsOf (changed), pixelsOf (render (section))) << scale << "x";
+        filterState = 1.0f - filterState;
+    }
+}
+
 // Edits from other threads reach the blocks at the next tick while audio renders, and an
 // editor open during that never joins the processor's listener list.
 TEST_F (Window, ShowsValuesChangedOnOtherThreadsWhileAudioRuns)

@@ -173,3 +173,31 @@ TEST_F (PagesAndSections, ATitleRowSwitchAndLampSitInTheCorners)
     EXPECT_EQ (power.accentColour, juce::Colour (0xff54bd61));
     EXPECT_EQ (lamp.accentColour, juce::Colour (0xff54bd61));
 }
+
+// The background image follows the section's size and colour: after each change the section
+// draws what a section built with them draws.
+TEST_F (PagesAndSections, ASectionsBackgroundFollowsItsSizeAndColour)
+{
+    const auto columns = [] { return std::vector<SectionColumn> { column (1, { cell (0) }), column (1, { cell (1) }) }; };
+
+    FilledSection changing (columns());
+    changing.section.setSize (300, 200);
+    render (changing.section);
+
+    struct Case
+    {
+        int width, height;
+        juce::uint32 colour;
+    };
+    for (const auto& c : { Case { 240, 160, 0xffffa600 }, Case { 240, 160, 0xff54bd61 }, Case { 320, 90, 0xff54bd61 } })
+    {
+        changing.section.colour = c.colour;
+        changing.section.setSize (c.width, c.height);
+        FilledSection fresh (columns());
+        fresh.section.colour = c.colour;
+        fresh.section.setSize (c.width, c.height);
+        EXPECT_EQ (pixelsOf (render (changing.section)), pixelsOf (render (fresh.section))) << c.width << " x " << c.height;
+        // Drawn at twice the pixels, the gradient is drawn directly, as sharp as at one.
+        EXPECT_EQ (pixelsOf (render (changing.section, 2.0f)), pixelsOf (render (fresh.section, 2.0f)));
+    }
+}

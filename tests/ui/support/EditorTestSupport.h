@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 // Helpers for the editor tests: the process-wide editor metrics set per fixture, components drawn
 // into images with JUCE's software renderer, pictures saved for people to look at, and pixel
 // probes with a tolerance (font rasterisers differ between machines, so whole pictures are never
@@ -74,6 +76,16 @@ inline juce::Image render (juce::Component& component, float scale = 1.0f, juce:
     g.fillAll (background);
     g.drawImageAt (snapshot, 0, 0);
     return image;
+}
+
+// Every pixel, row by row: two pictures drawn in one process compare exactly.
+inline std::vector<juce::uint32> pixelsOf (const juce::Image& image)
+{
+    std::vector<juce::uint32> values;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            values.push_back (image.getPixelAt (x, y).getARGB());
+    return values;
 }
 
 // What `colour` drawn over an opaque `background` gives.
