@@ -30,9 +30,9 @@ TEST_F (DropdownListContainerTest, ItemsComeFromTheTextFunctionOrTheSpacedLabels
     EXPECT_EQ (fromLabels->comboBox->getNumItems(), fromLabels->items.size());
     EXPECT_EQ (fromLabels->comboBox->getItemId (0), 1);
 
-    ParameterSpec spec (0.0f, 9.0f, unitInteger);
-    spec.textFunction = [] (int i) { return "Step " + std::to_string (i); };
-    Parameter steps (UnisonTarget, "UnisonTarget", spec, 0.0f, 0);
+    ParameterSpec definition (0.0f, 9.0f, unitInteger);
+    definition.textFunction = [] (int i) { return "Step " + std::to_string (i); };
+    Parameter steps (UnisonTarget, "UnisonTarget", definition, 0.0f, 0);
     DropdownListContainer fromFunction (&steps, "", { "ignored" }, {});
     ASSERT_EQ (fromFunction.items.size(), 10);
     EXPECT_EQ (fromFunction.items[9], "Step 9");

@@ -56,9 +56,9 @@ TEST_F (RadioContainerTest, LabelsGiveOptionsFromZeroAndTheValueLightsOne)
 
 TEST_F (RadioContainerTest, WithoutLabelsTheTextFunctionNamesEveryIntegerOfTheRange)
 {
-    ParameterSpec spec (1.0f, 8.0f, unitInteger);
-    spec.textFunction = [] (int i) { return repeatText (i); };
-    Parameter repeats (ArpeggiatorRepeat, "ArpeggiatorRepeat", spec, 1.0f, 0);
+    ParameterSpec definition (1.0f, 8.0f, unitInteger);
+    definition.textFunction = [] (int i) { return repeatText (i); };
+    Parameter repeats (ArpeggiatorRepeat, "ArpeggiatorRepeat", definition, 1.0f, 0);
 
     RadioContainer radio (&repeats, "Repeat", {});
     ASSERT_EQ (radio.optionCount(), 8);

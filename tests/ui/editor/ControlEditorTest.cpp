@@ -172,9 +172,9 @@ TEST (ControlEditorUnits, FollowTheParametersUnitKind)
     EXPECT_EQ (panel.unitSuffix(), "");
     for (const auto& c : cases)
     {
-        ParameterSpec spec (0.0f, 1.0f, c.unit);
-        spec.flags = c.flags;
-        Parameter parameter (0, "P", spec, 0.0f, 0);
+        ParameterSpec definition (0.0f, 1.0f, c.unit);
+        definition.flags = c.flags;
+        Parameter parameter (0, "P", definition, 0.0f, 0);
         panel.parameter = &parameter;
         EXPECT_EQ (panel.unitSuffix(), juce::String::fromUTF8 (c.text)) << "unit " << c.unit;
     }
