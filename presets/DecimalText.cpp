@@ -48,6 +48,7 @@ DecimalText DecimalText::read (const juce::String& text)
     {
         result.value = startsWithWord (p, "nan") ? std::numeric_limits<double>::quiet_NaN()
                                                  : (negative ? -1.0 : 1.0) * std::numeric_limits<double>::infinity();
+        result.found = true;
         result.wholeText = *skipSpace (p + 3) == 0;
         return result;
     }
@@ -70,6 +71,7 @@ DecimalText DecimalText::read (const juce::String& text)
     }
     if (! digits)
         return result; // no number: 0
+    result.found = true;
 
     long exponent = 0;
     if ((*p == 'e' || *p == 'E') && (isDigit (p[1]) || ((p[1] == '-' || p[1] == '+') && isDigit (p[2]))))

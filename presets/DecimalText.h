@@ -13,6 +13,7 @@ struct DecimalText
 {
     double value = 0.0;
     bool wholeText = false; // nothing but white space follows the number (and there is one)
+    bool found = false;     // the text starts with a number (white space aside)
 
     static DecimalText read (const juce::String& text);
 };

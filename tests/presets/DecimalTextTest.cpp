@@ -45,6 +45,7 @@ TEST (DecimalText, ReadsNumbersAsJuceDoesWithoutItsOverflow)
         const auto read = DecimalText::read (c.text);
         EXPECT_EQ (read.value, c.value) << c.text;
         EXPECT_EQ (read.wholeText, c.wholeText) << c.text;
+        EXPECT_TRUE (read.found || ! c.wholeText) << c.text;
         if (c.juceAgrees)
         {
             EXPECT_EQ (read.value, juce::String (c.text).getDoubleValue()) << c.text;
@@ -52,4 +53,10 @@ TEST (DecimalText, ReadsNumbersAsJuceDoesWithoutItsOverflow)
     }
     EXPECT_TRUE (std::isnan (DecimalText::read ("NaN").value));
     EXPECT_TRUE (DecimalText::read ("NaN").wholeText);
+
+    // A typed value needs to know a number was there at all, apart from a typed 0.
+    EXPECT_TRUE (DecimalText::read ("0").found);
+    EXPECT_TRUE (DecimalText::read ("12abc").found);
+    for (const char* none : { "abc", ".", "", "-", "e5", "ms" })
+        EXPECT_FALSE (DecimalText::read (none).found) << none;
 }

@@ -1,6 +1,7 @@
 #include "ui/editor/ControlEditorParameter.h"
 
 #include "engine/parameters/Parameter.h"
+#include "presets/DecimalText.h"
 #include "ui/controls/ClickEdit.h"
 #include "ui/graphics/EmbeddedFonts.h"
 #include "ui/graphics/Palette.h"
@@ -8,7 +9,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace
 {
@@ -110,14 +110,12 @@ void ControlEditorParameter::setTarget (ControlEditorTarget target)
 
 std::optional<float> ControlEditorParameter::readNumber (const juce::String& text)
 {
-    const auto trimmed = text.trimStart();
-    const char* start = trimmed.toRawUTF8();
-    char* end = nullptr;
-    const double value = std::strtod (start, &end);
-    // "inf" and "nan" read as numbers but are none a person types for a value.
-    if (end == start || ! std::isfinite (value))
+    // Read alike in every locale: strtod follows the host's, where a decimal comma would make
+    // "0.5" read as 0. "inf" and "nan" read as numbers but are none a person types for a value.
+    const auto number = DecimalText::read (text);
+    if (! number.found || ! std::isfinite (number.value))
         return std::nullopt;
-    return (float) value;
+    return (float) number.value;
 }
 
 bool ControlEditorParameter::commitValue()
