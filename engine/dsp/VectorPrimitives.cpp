@@ -3,6 +3,7 @@
 #include "engine/dsp/CpuFeatures.h"
 #include "engine/dsp/FloatBits.h"
 #include "engine/dsp/VectorExp.h"
+#include "engine/dsp/VectorLog.h"
 #include "engine/dsp/VectorSinCos.h"
 #include "engine/dsp/VectorTan.h"
 #include "engine/dsp/VectorTanh.h"
@@ -209,10 +210,9 @@ void exp (const float* src, float* dst, std::size_t n)
     expBlock (src, dst, n);
 }
 
-BRIMTAL_AVX2_CLONES void ln (const float* src, float* dst, std::size_t n)
+void ln (const float* src, float* dst, std::size_t n)
 {
-    for (std::size_t i = 0; i < n; ++i)
-        dst[i] = std::log (src[i]);
+    lnBlock (src, dst, n);
 }
 
 void tanh (const float* src, float* dst, std::size_t n)

@@ -73,12 +73,13 @@ TEST (VectorPrimitives, MatchAScalarReferenceOnOddLengthsAndOffsets)
             }
 }
 
-TEST (VectorPrimitives, ExpSinCosTanAndTanhGiveTheBitsOfTheCLibrarysFunctions)
+TEST (VectorPrimitives, ExpLnSinCosTanAndTanhGiveTheBitsOfTheCLibrarysFunctions)
 {
     // The pitch runs through exp into the oscillators' phases, where a last-bit difference would
-    // add up, the waveforms through sin and cos, the filter cutoffs through tan and the drive
-    // through tanh: the block forms must give what the C library gives, on every path (vector,
-    // the edges of their ranges, the odd elements at the end of a block).
+    // add up (and through log and back on a modulation route into a pitch), the waveforms
+    // through sin and cos, the filter cutoffs through tan and the drive through tanh: the block
+    // forms must give what the C library gives, on every path (vector, the edges of their
+    // ranges, the odd elements at the end of a block).
     std::vector<float> input;
     for (uint32_t bits = 0; bits < 0x43080000u; bits += 4099) // 0 .. 136, and the same negated
     {
@@ -87,9 +88,16 @@ TEST (VectorPrimitives, ExpSinCosTanAndTanhGiveTheBitsOfTheCLibrarysFunctions)
         input.push_back (x);
         input.push_back (-x);
     }
+    for (uint32_t bits = 0; bits < 0x7f800000u; bits += 65521) // every binade, denormals to the largest
+    {
+        float x;
+        std::memcpy (&x, &bits, sizeof x);
+        input.push_back (x);
+    }
     for (float x : { 79.99f, 80.0f, 88.7f, 88.73f, 89.0f, -87.3f, -103.9f, -104.0f, -150.0f, 119.9f, 120.0f, 1.0e6f,
                      0.785f, 0.786f, 2.44e-4f, 2.45e-4f, 0.1733f, 0.1734f, 0.5199f, 0.52f, 1.0f, 0.99999994f, 21.99f, 22.0f,
-                     2.8e-17f, 2.7e-17f, 0.6744f, 0.6745f, 1.5707963f, 1.2207e-4f, 1.0e-40f, -1.0e-40f, inf, -inf, notANumber })
+                     2.8e-17f, 2.7e-17f, 0.6744f, 0.6745f, 1.5707963f, 1.2207e-4f, 1.0e-40f, -1.0e-40f, 0.69921875f, 0.6992187f, 1.1754944e-38f,
+                     3.4028235e38f, inf, -inf, notANumber })
         input.push_back (x);
 
     const struct
@@ -98,6 +106,7 @@ TEST (VectorPrimitives, ExpSinCosTanAndTanhGiveTheBitsOfTheCLibrarysFunctions)
         void (*block) (const float*, float*, std::size_t);
         float (*scalar) (float);
     } functions[] = { { "exp", vec::exp, [] (float x) { return std::exp (x); } },
+                      { "ln", vec::ln, [] (float x) { return std::log (x); } },
                       { "sin", vec::sin, [] (float x) { return std::sin (x); } },
                       { "cos", vec::cos, [] (float x) { return std::cos (x); } },
                       { "tan", vec::tan, [] (float x) { return std::tan (x); } },
