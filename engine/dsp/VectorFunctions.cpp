@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if BRIMTAL_X86_DISPATCH
+#include <immintrin.h>
+#endif
+
 BRIMTAL_AVX2_CLONES void multiplyAdd (const float* a, const float* b, const float* c, float* dst, std::size_t count)
 {
     if (c == dst)
@@ -103,18 +107,76 @@ template <typename Predicate>
 }
 } // namespace
 
-BRIMTAL_AVX2_CLONES bool isConstant (const float* data, std::size_t count)
+#if BRIMTAL_X86_DISPATCH
+namespace
 {
-    if (count == 0)
-        return true;
-    const float first = data[0];
-    return holdsForAll (data, count, [first] (float x) { return x == first; });
+// The whole-block scan of isConstantAt, which constant blocks (the usual case where it is asked)
+// go through to the end: 32 (or 64) elements per test, and the last few as the full group that
+// ends the block, which looks at some elements twice and changes no answer. A NaN compares
+// unequal to everything.
+bool equalScanBaseline (const float* data, std::size_t count, float value) noexcept
+{
+    if (count < 4)
+        return holdsForAll (data, count, [value] (float x) { return x == value; });
+    const __m128 v = _mm_set1_ps (value);
+    const auto differs = [&v, data] (std::size_t i) { return _mm_cmpneq_ps (_mm_loadu_ps (data + i), v); };
+    std::size_t i = 0;
+    for (; i + 32 <= count; i += 32)
+    {
+        __m128 d = _mm_or_ps (_mm_or_ps (differs (i), differs (i + 4)), _mm_or_ps (differs (i + 8), differs (i + 12)));
+        d = _mm_or_ps (d, _mm_or_ps (_mm_or_ps (differs (i + 16), differs (i + 20)),
+                                     _mm_or_ps (differs (i + 24), differs (i + 28))));
+        if (_mm_movemask_ps (d) != 0)
+            return false;
+    }
+    for (; i + 4 <= count; i += 4)
+        if (_mm_movemask_ps (differs (i)) != 0)
+            return false;
+    return i == count || _mm_movemask_ps (differs (count - 4)) == 0;
 }
 
-BRIMTAL_AVX2_CLONES bool isConstantAt (const float* data, std::size_t count, float value)
+BRIMTAL_TARGET_AVX2 inline __m256 differsWide (const float* data, __m256 v) noexcept
+{
+    return _mm256_cmp_ps (_mm256_loadu_ps (data), v, _CMP_NEQ_UQ);
+}
+
+BRIMTAL_TARGET_AVX2 bool equalScanWide (const float* data, std::size_t count, float value) noexcept
+{
+    if (count < 8)
+        return equalScanBaseline (data, count, value);
+    const __m256 v = _mm256_set1_ps (value);
+    std::size_t i = 0;
+    for (; i + 64 <= count; i += 64)
+    {
+        const float* x = data + i;
+        __m256 d = _mm256_or_ps (_mm256_or_ps (differsWide (x, v), differsWide (x + 8, v)),
+                                 _mm256_or_ps (differsWide (x + 16, v), differsWide (x + 24, v)));
+        d = _mm256_or_ps (d, _mm256_or_ps (_mm256_or_ps (differsWide (x + 32, v), differsWide (x + 40, v)),
+                                           _mm256_or_ps (differsWide (x + 48, v), differsWide (x + 56, v))));
+        if (! _mm256_testz_ps (d, d))
+            return false;
+    }
+    for (; i + 8 <= count; i += 8)
+    {
+        const __m256 d = differsWide (data + i, v);
+        if (! _mm256_testz_ps (d, d))
+            return false;
+    }
+    const __m256 d = differsWide (data + count - 8, v);
+    return i == count || _mm256_testz_ps (d, d);
+}
+} // namespace
+
+bool isConstantAt (const float* data, std::size_t count, float value)
+{
+    return CpuFeatures::hasAvx2Fma() ? equalScanWide (data, count, value) : equalScanBaseline (data, count, value);
+}
+#else
+bool isConstantAt (const float* data, std::size_t count, float value)
 {
     return holdsForAll (data, count, [value] (float x) { return x == value; });
 }
+#endif
 
 BRIMTAL_AVX2_CLONES bool isAtMost (const float* data, std::size_t count, float level)
 {

@@ -24,12 +24,19 @@ void thresholdSquare (const float* src, float threshold, float level, float* dst
 bool notesToFrequencies (float* data, std::size_t count);
 bool frequenciesToNotes (float* data, std::size_t count);
 
-// True when every element is equal; any NaN makes it false. The constant fast paths of the DSP
-// blocks ask this before they work per sample, so it stops at the first difference.
-bool isConstant (const float* data, std::size_t count);
-
 // True when every element equals `value` (a NaN never does).
 bool isConstantAt (const float* data, std::size_t count, float value);
+
+// True when every element is equal; any NaN makes it false. The constant fast paths of the DSP
+// blocks ask this before they work per sample, many times per block, and most blocks that vary
+// differ at their end or middle: those two are looked at here, without a call, before the scan.
+inline bool isConstant (const float* data, std::size_t count)
+{
+    if (count == 0)
+        return true;
+    const float first = data[0];
+    return data[count - 1] == first && data[count / 2] == first && isConstantAt (data, count, first);
+}
 
 // True when no element is above `level` (a NaN is not at most anything).
 bool isAtMost (const float* data, std::size_t count, float level);

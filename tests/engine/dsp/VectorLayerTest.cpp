@@ -253,10 +253,12 @@ TEST (VectorFunctions, ConstancyAndRangeChecksLookAtEveryElement)
     EXPECT_TRUE (isConstantAt (nullptr, 0, 1.0f));
     EXPECT_TRUE (isAtMost (nullptr, 0, 1.0f));
 
-    // Longer than the runs the checks look at in one go, with the odd one out at either end.
-    for (std::size_t n : { 5u, 32u, 33u, 100u })
+    // Shorter and longer than the groups the checks look at in one go, with the odd one out at
+    // either end, in the middle, and where only the scan (not the look at the end and the middle
+    // first) finds it.
+    for (std::size_t n : { 3u, 5u, 32u, 33u, 100u, 4096u })
     {
-        for (std::size_t odd : { (std::size_t) 0, n / 2, n - 1 })
+        for (std::size_t odd : { (std::size_t) 0, n / 4, n / 2, n - 2, n - 1 })
         {
             std::vector<float> v (n, -90.0f);
             EXPECT_TRUE (isConstant (v.data(), n));
