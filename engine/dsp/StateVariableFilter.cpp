@@ -25,48 +25,67 @@ namespace
 {
 using Coefficients = StateVariableFilter::Coefficients;
 
-// One section over a block; `at (i)` gives the coefficients of sample i.
-template <uint32_t responseType, typename CoefficientsAt>
-void runSection (StateVariableFilter::Section& section, float* data, std::size_t n, CoefficientsAt at) noexcept
+// One sample through one section: its output, and the section's memory moved on.
+template <uint32_t responseType>
+[[gnu::always_inline]] inline float step (float& ic1, float& ic2, float x, const Coefficients& c) noexcept
 {
-    float ic1 = section.ic1, ic2 = section.ic2;
+    const float v3 = x - ic2;
+    const float v1 = c.a1 * ic1 + c.a2 * v3;
+    const float v2 = ic2 + c.a2 * ic1 + c.a3 * v3;
+    ic1 = 2.0f * v1 - ic1;
+    ic2 = 2.0f * v2 - ic2;
+
+    if constexpr (responseType == StateVariableFilter::lowPass)
+        return v2;
+    else if constexpr (responseType == StateVariableFilter::highPass)
+        return x - c.k * v1 - v2;
+    else if constexpr (responseType == StateVariableFilter::bandPass)
+        return c.k * v1;
+    else
+        return x - c.k * v1;
+}
+
+// `count` sections in series over a block; `at (i)` gives the coefficients of sample i. Each
+// sample goes through all of them before the next comes: no section's memory waits for a later
+// one's, so their feedback chains run side by side instead of one block after the other.
+template <uint32_t responseType, int count, typename CoefficientsAt>
+void runCascade (StateVariableFilter::Section* const* sections, float* data, std::size_t n, CoefficientsAt at) noexcept
+{
+    float ic1[count], ic2[count];
+    for (int s = 0; s < count; ++s)
+    {
+        ic1[s] = sections[s]->ic1;
+        ic2[s] = sections[s]->ic2;
+    }
 
     for (std::size_t i = 0; i < n; ++i)
     {
         const Coefficients c = at (i);
-        const float x = data[i];
-        const float v3 = x - ic2;
-        const float v1 = c.a1 * ic1 + c.a2 * v3;
-        const float v2 = ic2 + c.a2 * ic1 + c.a3 * v3;
-        ic1 = 2.0f * v1 - ic1;
-        ic2 = 2.0f * v2 - ic2;
-
-        if constexpr (responseType == StateVariableFilter::lowPass)
-            data[i] = v2;
-        else if constexpr (responseType == StateVariableFilter::highPass)
-            data[i] = x - c.k * v1 - v2;
-        else if constexpr (responseType == StateVariableFilter::bandPass)
-            data[i] = c.k * v1;
-        else
-            data[i] = x - c.k * v1;
+        float x = data[i];
+        for (int s = 0; s < count; ++s)
+            x = step<responseType> (ic1[s], ic2[s], x, c);
+        data[i] = x;
     }
 
     // A section driven into overflow (a NaN input) starts again from rest.
-    if (! std::isfinite (ic1) || ! std::isfinite (ic2))
-        ic1 = ic2 = 0.0f;
-    section.ic1 = ic1;
-    section.ic2 = ic2;
+    for (int s = 0; s < count; ++s)
+    {
+        if (! std::isfinite (ic1[s]) || ! std::isfinite (ic2[s]))
+            ic1[s] = ic2[s] = 0.0f;
+        sections[s]->ic1 = ic1[s];
+        sections[s]->ic2 = ic2[s];
+    }
 }
 
-template <typename CoefficientsAt>
-void runSection (uint32_t type, StateVariableFilter::Section& section, float* data, std::size_t n, CoefficientsAt at) noexcept
+template <int count, typename CoefficientsAt>
+void runCascade (uint32_t type, StateVariableFilter::Section* const* sections, float* data, std::size_t n, CoefficientsAt at) noexcept
 {
     switch (type)
     {
-        case StateVariableFilter::highPass: runSection<StateVariableFilter::highPass> (section, data, n, at); break;
-        case StateVariableFilter::bandPass: runSection<StateVariableFilter::bandPass> (section, data, n, at); break;
-        case StateVariableFilter::notch: runSection<StateVariableFilter::notch> (section, data, n, at); break;
-        default: runSection<StateVariableFilter::lowPass> (section, data, n, at); break;
+        case StateVariableFilter::highPass: runCascade<StateVariableFilter::highPass, count> (sections, data, n, at); break;
+        case StateVariableFilter::bandPass: runCascade<StateVariableFilter::bandPass, count> (sections, data, n, at); break;
+        case StateVariableFilter::notch: runCascade<StateVariableFilter::notch, count> (sections, data, n, at); break;
+        default: runCascade<StateVariableFilter::lowPass, count> (sections, data, n, at); break;
     }
 }
 } // namespace
@@ -148,17 +167,17 @@ void StateVariableFilter::computeCoefficients (const BiquadFilterParameters& p, 
 void StateVariableFilter::runSections (float* buffer, unsigned n, unsigned channel, bool constant)
 {
     const int stages = std::clamp (stageCount, 1, sections.maxStages);
-    for (int s = 0; s < stages; ++s)
+    const Coefficients steady { a1[0], a2[0], a3[0], k[0] };
+    const auto steadyAt = [steady] (std::size_t) { return steady; };
+    const auto sampleAt = [this] (std::size_t i) { return Coefficients { a1[i], a2[i], a3[i], k[i] }; };
+
+    // Two sections at a time, a last odd one alone.
+    for (int s = 0; s < stages; s += 2)
     {
-        auto& section = stateFor (channel, s);
-        if (constant)
-        {
-            const Coefficients c { a1[0], a2[0], a3[0], k[0] };
-            runSection (type, section, buffer, n, [c] (std::size_t) { return c; });
-        }
+        Section* pair[2] = { &stateFor (channel, s), &stateFor (channel, std::min (s + 1, stages - 1)) };
+        if (s + 1 < stages)
+            constant ? runCascade<2> (type, pair, buffer, n, steadyAt) : runCascade<2> (type, pair, buffer, n, sampleAt);
         else
-        {
-            runSection (type, section, buffer, n, [this] (std::size_t i) { return Coefficients { a1[i], a2[i], a3[i], k[i] }; });
-        }
+            constant ? runCascade<1> (type, pair, buffer, n, steadyAt) : runCascade<1> (type, pair, buffer, n, sampleAt);
     }
 }

@@ -1,6 +1,8 @@
 #include "engine/dsp/BiquadFilter.h"
 #include "engine/dsp/StateVariableFilter.h"
 
+#include "SameBits.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -137,4 +139,41 @@ TEST (StateVariableFilter, RecoversFromNonFiniteInputAndClearsSectionsTakenOutOf
     svf.resetStages (1);
     EXPECT_EQ (svf.stateFor (0, 1).ic1, 0.0f);
     EXPECT_NE (svf.stateFor (0, 0).ic2, 0.0f);
+}
+
+TEST (StateVariableFilter, TwoSectionsGiveTheBitsOfTwoSingleSectionsInSeries)
+{
+    // The double filter runs both sections in one pass over the samples; each section must still
+    // give exactly what it gives alone, with a steady and a moving cutoff, over calls of any length.
+    std::vector<float> cutoff (512), resonance (512);
+    for (std::size_t i = 0; i < cutoff.size(); ++i)
+    {
+        cutoff[i] = 200.0f + 9000.0f * (float) ((i * 37) % 101) / 100.0f;
+        resonance[i] = -6.0f + 0.05f * (float) (i % 300);
+    }
+    BiquadFilterParameters moving;
+    moving.frequency.setBuffer (cutoff.data());
+    moving.resonance.setBuffer (resonance.data());
+
+    for (uint32_t type : { 0u, 1u, 2u, 3u })
+        for (const auto& p : { constant (3000.0f, 9.0f), moving })
+        {
+            StateVariableFilter both (2), first (1), second (1);
+            for (auto* f : { &both, &first, &second })
+            {
+                f->prepare (1, 48000.0);
+                f->type = type;
+            }
+            both.stageCount = 2;
+
+            auto a = noise (512), b = a;
+            for (const auto& [start, n] : { std::pair { 0u, 100u }, { 100u, 1u }, { 101u, 411u } })
+            {
+                both.process (a.data() + start, n, 0, p);
+                first.process (b.data() + start, n, 0, p);
+                second.process (b.data() + start, n, 0, p);
+            }
+            for (std::size_t i = 0; i < a.size(); ++i)
+                ASSERT_TRUE (sameBits (a[i], b[i])) << "type " << type << ", sample " << i << ": " << a[i] << " vs " << b[i];
+        }
 }
