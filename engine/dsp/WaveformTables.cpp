@@ -6,6 +6,15 @@
 #include <algorithm>
 #include <vector>
 
+// The AVX2 form of readBlock(), chosen at start-up. The sanitizer and clang builds keep the plain
+// form alone, so that every table read there is a checked scalar load.
+#if BRIMTAL_X86_DISPATCH && ! defined(BRIMTAL_NO_AVX2_CLONES) && ! defined(__clang__)
+#define BRIMTAL_WIDE_TABLE_READS 1
+#include <immintrin.h>
+#else
+#define BRIMTAL_WIDE_TABLE_READS 0
+#endif
+
 namespace
 {
 constexpr double twoPi = 6.283185307179586476925;
@@ -102,7 +111,9 @@ constexpr unsigned readStretch = 64;
 }
 } // namespace
 
-BRIMTAL_AVX2_CLONES void WaveformTables::readBlock (const float* table, const int32_t* rows, const float* phases, float* out, unsigned n) noexcept
+namespace
+{
+void readBlockPlain (const float* table, const int32_t* rows, const float* phases, float* out, unsigned n) noexcept
 {
     float fractions[readStretch], first[readStretch], second[readStretch];
     int32_t indices[readStretch];
@@ -120,6 +131,108 @@ BRIMTAL_AVX2_CLONES void WaveformTables::readBlock (const float* table, const in
 
         interpolate (first, second, fractions, out + start, m);
     }
+}
+
+#if BRIMTAL_WIDE_TABLE_READS
+// interpolate() of four samples: first * (1 - fraction) + fraction * second, given the rest of
+// the fraction and the product ahead in single precision.
+BRIMTAL_TARGET_AVX2 inline __m128 interpolateFour (__m128 first, __m128 rest, __m128 ahead) noexcept
+{
+    return _mm256_cvtpd_ps (_mm256_add_pd (_mm256_mul_pd (_mm256_cvtps_pd (first), _mm256_cvtps_pd (rest)), _mm256_cvtps_pd (ahead)));
+}
+
+// locate() of eight phases in registers.
+BRIMTAL_TARGET_AVX2 inline void locateEight (__m256i rows, __m256 phases, __m256i& index, __m256& fraction) noexcept
+{
+    const __m256 length = _mm256_set1_ps ((float) WaveformTables::rowLength);
+    const __m256 position = _mm256_add_ps (_mm256_mul_ps (phases, length), _mm256_set1_ps (1.0f));
+    const __m256 inside = _mm256_and_ps (_mm256_cmp_ps (position, _mm256_set1_ps (-(float) WaveformTables::rowLength), _CMP_GT_OQ),
+                                         _mm256_cmp_ps (position, _mm256_set1_ps (2.0f * (float) WaveformTables::rowLength), _CMP_LT_OQ));
+    const __m256 safe = _mm256_and_ps (position, inside);
+
+    // safe is never -0 (x + 1 rounds to +0), so its floor is the truncation stepped down below 0.
+    const __m256 whole = _mm256_floor_ps (safe);
+    const __m256i at = _mm256_add_epi32 (_mm256_slli_epi32 (rows, 10), _mm256_cvttps_epi32 (whole));
+    const __m256i onTable = _mm256_andnot_si256 (_mm256_cmpgt_epi32 (_mm256_setzero_si256(), at),
+                                                 _mm256_cmpgt_epi32 (_mm256_set1_epi32 (WaveformTables::tableSize), at));
+    const __m256i used = _mm256_and_si256 (_mm256_castps_si256 (inside), onTable);
+    fraction = _mm256_and_ps (_mm256_sub_ps (safe, whole), _mm256_castsi256_ps (used));
+    index = _mm256_and_si256 (at, used);
+}
+
+// interpolate() of eight samples, the pair of samples of each (table[index], table[index + 1])
+// read with one 64-bit load and sorted into first and second samples in registers.
+BRIMTAL_TARGET_AVX2 inline __m256 interpolateEight (const float* table, const int32_t* index, __m256 fraction) noexcept
+{
+    const auto pair = [table] (int32_t i) { return _mm_castpd_ps (_mm_load_sd ((const double*) (table + i))); };
+    const auto pairs = [table] (__m128 low, int32_t i) { return _mm_loadh_pi (low, (const __m64*) (table + i)); };
+    const __m256 a = _mm256_set_m128 (pairs (pair (index[4]), index[5]), pairs (pair (index[0]), index[1])); // pairs 0 1 4 5
+    const __m256 b = _mm256_set_m128 (pairs (pair (index[6]), index[7]), pairs (pair (index[2]), index[3])); // pairs 2 3 6 7
+    const __m256 first = _mm256_shuffle_ps (a, b, 0x88);
+    const __m256 second = _mm256_shuffle_ps (a, b, 0xdd);
+
+    const __m256 rest = _mm256_sub_ps (_mm256_set1_ps (1.0f), fraction);
+    const __m256 ahead = _mm256_mul_ps (fraction, second);
+    const __m128 low = interpolateFour (_mm256_castps256_ps128 (first), _mm256_castps256_ps128 (rest), _mm256_castps256_ps128 (ahead));
+    const __m128 high = interpolateFour (_mm256_extractf128_ps (first, 1), _mm256_extractf128_ps (rest, 1), _mm256_extractf128_ps (ahead, 1));
+    return _mm256_set_m128 (high, low);
+}
+
+BRIMTAL_TARGET_AVX2 inline __m256i laneMask (unsigned count) noexcept
+{
+    return _mm256_cmpgt_epi32 (_mm256_set1_epi32 ((int32_t) count), _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// Over stretches of up to 64 phases: locate them all, then read and interpolate them eight at a
+// time (the indices pass through memory: scalar loads of them are cheaper than extracting them
+// from a register). A last group of fewer than eight works in masked lanes; the others read phase
+// 0 of row 0, on the table.
+BRIMTAL_TARGET_AVX2 void readBlockWide (const float* table, const int32_t* rows, const float* phases, float* out, unsigned n) noexcept
+{
+    alignas (32) int32_t indices[readStretch];
+    alignas (32) float fractions[readStretch];
+
+    for (unsigned start = 0; start < n; start += readStretch)
+    {
+        const unsigned m = std::min (readStretch, n - start);
+        for (unsigned i = 0; i < m; i += 8)
+        {
+            __m256i index;
+            __m256 fraction;
+            if (i + 8 <= m)
+                locateEight (_mm256_loadu_si256 ((const __m256i*) (rows + start + i)), _mm256_loadu_ps (phases + start + i), index, fraction);
+            else
+            {
+                const __m256i mask = laneMask (m - i);
+                locateEight (_mm256_maskload_epi32 (rows + start + i, mask), _mm256_maskload_ps (phases + start + i, mask), index, fraction);
+            }
+            _mm256_store_si256 ((__m256i*) (indices + i), index);
+            _mm256_store_ps (fractions + i, fraction);
+        }
+
+        for (unsigned i = 0; i < m; i += 8)
+        {
+            const __m256 value = interpolateEight (table, indices + i, _mm256_load_ps (fractions + i));
+            if (i + 8 <= m)
+                _mm256_storeu_ps (out + start + i, value);
+            else
+                _mm256_maskstore_ps (out + start + i, laneMask (m - i), value);
+        }
+    }
+}
+#endif
+} // namespace
+
+void WaveformTables::readBlock (const float* table, const int32_t* rows, const float* phases, float* out, unsigned n) noexcept
+{
+#if BRIMTAL_WIDE_TABLE_READS
+    if (CpuFeatures::hasAvx2Fma())
+    {
+        readBlockWide (table, rows, phases, out, n);
+        return;
+    }
+#endif
+    readBlockPlain (table, rows, phases, out, n);
 }
 
 BRIMTAL_AVX2_CLONES void WaveformTables::rowsFor (const float* frequencies, int32_t* rows, unsigned n) noexcept

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -88,8 +89,9 @@ TEST (WaveformTables, BlockReadsAndRowsMatchTheSingleOnes)
     for (std::size_t i = 0; i < rows.size(); ++i)
         ASSERT_EQ (rows[i], WaveformTables::rowFor (frequencies[i])) << frequencies[i];
 
+    // Besides the edges: denormals, and the last positions inside (2047) and outside (2048).
     std::vector<float> phases { 0.0f, -0.0f, 0.5f, 0.9999999f, -0.25f, -0.9999f, -1.0f, 1.0f, 1.5f, 1.99f, 2.5f, -1.5f, -0.0009765625f,
-                                1.0e6f, -1.0e6f, 3.0e9f, nan, inf, -inf };
+                                1.0e6f, -1.0e6f, 3.0e9f, nan, inf, -inf, 1.0e-40f, -1.0e-40f, 2046.0f / 1024.0f, 2047.0f / 1024.0f };
     for (int i = 0; i < 200; ++i)
         phases.push_back (std::sin (0.91f * (float) i) * 1.2f);
     // read() as a plain floor and interpolation.
@@ -114,10 +116,15 @@ TEST (WaveformTables, BlockReadsAndRowsMatchTheSingleOnes)
         {
             std::vector<float> out (phases.size());
             WaveformTables::readBlock (table, sameRow.data(), phases.data(), out.data(), (unsigned) out.size());
+            // The oscillators read in place, also a few phases at a time.
+            std::vector<float> inPlace (phases);
+            for (std::size_t start = 0; start < inPlace.size(); start += 5)
+                WaveformTables::readBlock (table, sameRow.data(), inPlace.data() + start, inPlace.data() + start, (unsigned) std::min<std::size_t> (5, inPlace.size() - start));
             for (std::size_t i = 0; i < phases.size(); ++i)
             {
                 ASSERT_TRUE (sameBits (WaveformTables::read (table, row, phases[i]), plainRead (table, row, phases[i]))) << "row " << row << ", phase " << phases[i];
                 ASSERT_TRUE (sameBits (out[i], plainRead (table, row, phases[i]))) << "row " << row << ", phase " << phases[i];
+                ASSERT_TRUE (sameBits (inPlace[i], out[i])) << "row " << row << ", phase " << phases[i];
             }
         }
     }
