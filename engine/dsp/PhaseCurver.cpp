@@ -24,6 +24,22 @@ constexpr unsigned stretch = 64;
     for (unsigned i = 0; i < n; ++i)
         p[i] = p[i] <= q[i] ? below[i] : above[i];
 }
+
+// The same over a stretch with one pivot for all its phases: what depends on the pivot alone is
+// worked out once (the very values the per-phase form gives), which leaves two divisions a phase.
+[[gnu::always_inline]] inline void curveStretch (float* p, float pivot, unsigned n) noexcept
+{
+    const float q = std::clamp (pivot, 0.01f, 0.99f);
+    const float rest = 1.0f - q;
+    const float offset = q / rest;
+    float below[stretch], above[stretch];
+    for (unsigned i = 0; i < n; ++i)
+        below[i] = p[i] * rest / q;
+    for (unsigned i = 0; i < n; ++i)
+        above[i] = p[i] * q / rest + 1.0f - offset;
+    for (unsigned i = 0; i < n; ++i)
+        p[i] = p[i] <= q ? below[i] : above[i];
+}
 } // namespace
 
 float PhaseCurver::curve (float p, float pivot) noexcept
@@ -39,12 +55,13 @@ namespace
 // The pivots per sample, or one pivot for all when `pivots` is null.
 BRIMTAL_AVX2_CLONES void curveBlock (float* p, unsigned n, const float* pivots, float pivot) noexcept
 {
-    float constantPivots[stretch];
-    if (pivots == nullptr)
-        std::fill (constantPivots, constantPivots + stretch, pivot);
-
     for (unsigned start = 0; start < n; start += stretch)
-        curveStretch (p + start, pivots != nullptr ? pivots + start : constantPivots, std::min (stretch, n - start));
+    {
+        if (pivots == nullptr)
+            curveStretch (p + start, pivot, std::min (stretch, n - start));
+        else
+            curveStretch (p + start, pivots + start, std::min (stretch, n - start));
+    }
 }
 } // namespace
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 using namespace VorkalDSP;
@@ -458,19 +459,23 @@ TEST (PhaseCurver, BlocksBendEveryPhaseLikeTheCurve)
         phases[i] = std::fmod (0.013f * (float) i, 1.0f) - (i % 17 == 0 ? 0.5f : 0.0f);
         pivots[i] = -0.2f + 1.4f * (float) i / n; // beyond both clamps
     }
+    phases[5] = 0.3f; // phases right on a pivot
+    phases[6] = 0.01f;
+    phases[7] = 0.99f;
 
     PhaseCurver curver;
-    for (bool perSample : { false, true })
+    // No steady pivot: one per sample.
+    for (std::optional<float> steady : { std::optional<float>(), { 0.3f }, { 0.01f }, { 0.99f }, { -0.2f }, { 1.4f } })
     {
         auto bent = phases;
         PhaseCurverParameters p;
-        if (perSample)
-            p.pivot.setBuffer (pivots.data());
+        if (steady)
+            p.pivot.setConstant (*steady);
         else
-            p.pivot.setConstant (0.3f);
+            p.pivot.setBuffer (pivots.data());
         curver.process (bent.data(), n, p);
         for (unsigned i = 0; i < n; ++i)
-            ASSERT_TRUE (sameBits (bent[i], PhaseCurver::curve (phases[i], perSample ? pivots[i] : 0.3f))) << i;
+            ASSERT_TRUE (sameBits (bent[i], PhaseCurver::curve (phases[i], steady.value_or (pivots[i])))) << "pivot " << steady.value_or (-1.0f) << ", phase " << i;
     }
 }
 
