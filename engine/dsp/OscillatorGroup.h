@@ -58,6 +58,13 @@ public:
             o->advance (n, channel, each);
     }
 
+    // Makes the running phases of several channels at once for their next process() or
+    // advance() calls, which must bring the same frequency buffers (Phasor::runAhead).
+    void runPhasesAhead (const unsigned* channels, const float* const* frequencies, float* const* phases, unsigned count, unsigned n)
+    {
+        phasor.runAhead (channels, frequencies, phases, count, n);
+    }
+
 protected:
     // Runs the shared phasor for one channel into `phase`.
     void makePhase (float* phase, unsigned n, unsigned channel, const OscillatorParameters& p)

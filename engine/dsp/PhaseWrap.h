@@ -28,3 +28,11 @@ void toFloatPhases (const double* phases, float* out, std::size_t n) noexcept;
 
 // out[i] = toFloatPhase (wrapPhase (start + i * increment)), i = 0 .. n - 1.
 void rampPhases (double start, double increment, float* out, std::size_t n) noexcept;
+
+// The running phases of several channels side by side, each exactly as it would be alone:
+// channel c's sum starts at sums[c] and, before sample i >= 1, takes frequencies[c][i - 1] / rate,
+// one rounding per step, in order; out[c][i] = toFloatPhase (wrapPhase (sum)). sums[c] ends as
+// the sum at sample n - 1. With out null only the sums are made. The channels' chains of
+// additions are independent, so the processor runs them at once rather than one after another.
+void integratePhases (double* sums, const float* const* frequencies, double rate, float* const* out, std::size_t channels,
+                      std::size_t n) noexcept;

@@ -116,29 +116,8 @@ double Phasor::integrate (float* values, unsigned n, double phase, const Modulat
 
     if (f.useBuffer && ! isConstant (f.buffer, n))
     {
-        // A short stretch at a time: the increments in one vectorised pass, then the running
-        // sum (in order, as ever), then the sums wrapped and narrowed in another vectorised pass.
-        constexpr unsigned stretch = 64;
-        double increments[stretch], sums[stretch];
         double sum = phase;
-        for (unsigned start = 0; start < n; start += stretch)
-        {
-            const unsigned m = std::min (stretch, n - start);
-            const unsigned first = start == 0 ? 1 : 0; // the first sample has no increment before it
-            const float* previous = f.buffer + start - 1;
-            for (unsigned k = first; k < m; ++k)
-                increments[k] = previous[k] / rate;
-
-            if (first == 1)
-                sums[0] = sum;
-            for (unsigned k = first; k < m; ++k)
-            {
-                sum += increments[k];
-                sums[k] = sum;
-            }
-            if (writePhases)
-                toFloatPhases (sums, values + start, m);
-        }
+        integratePhases (&sum, &f.buffer, rate, writePhases ? &values : nullptr, 1, n);
         return wrapPhase (sum + f.buffer[n - 1] / rate);
     }
 
@@ -148,15 +127,96 @@ double Phasor::integrate (float* values, unsigned n, double phase, const Modulat
     return wrapPhase (phase + n * increment);
 }
 
+Phasor::Phasor()
+{
+    ahead.reserve (reservedChannels);
+    ahead.resize (phases.size());
+}
+
+void Phasor::prepare (int newNumChannels, double newSampleRate)
+{
+    PhasorBase::prepare (newNumChannels, newSampleRate);
+    ahead.assign (phases.size(), Ahead {});
+}
+
+void Phasor::reset()
+{
+    PhasorBase::reset();
+    std::fill (ahead.begin(), ahead.end(), Ahead {});
+}
+
+void Phasor::resetPhase (unsigned channel)
+{
+    PhasorBase::resetPhase (channel);
+    if (channel < ahead.size())
+        ahead[channel] = Ahead {};
+}
+
+void Phasor::runAhead (const unsigned* channels, const float* const* frequencies, float* const* out, unsigned count, unsigned n)
+{
+    if (n == 0 || syncEnabled)
+        return;
+
+    // A handful at a time; a channel left alone in its handful gains nothing and is left to its
+    // own call.
+    constexpr unsigned handful = 8;
+    for (unsigned k = 0; k < count;)
+    {
+        unsigned picked[handful];
+        const float* f[handful];
+        float* made[handful];
+        double sums[handful];
+        unsigned m = 0;
+        for (; k < count && m < handful; ++k)
+        {
+            if (channels[k] >= phases.size() || isConstant (frequencies[k], n))
+                continue;
+            picked[m] = channels[k];
+            f[m] = frequencies[k];
+            made[m] = out != nullptr ? out[k] : nullptr;
+            sums[m] = phases[channels[k]];
+            ++m;
+        }
+        if (m < 2)
+            continue;
+
+        integratePhases (sums, f, sampleRate, out != nullptr ? made : nullptr, m, n);
+        for (unsigned j = 0; j < m; ++j)
+        {
+            const double end = wrapPhase (sums[j] + f[j][n - 1] / sampleRate);
+            ahead[picked[j]] = { f[j], made[j], n, std::isfinite (end) ? end : 0.0, true };
+        }
+    }
+}
+
+bool Phasor::takeAhead (unsigned n, unsigned channel, const ModulatableValue& f, bool writesPhases, const float*& made)
+{
+    const Ahead a = ahead[channel];
+    if (! a.made)
+        return false;
+    ahead[channel] = Ahead {};
+    if (! f.useBuffer || f.buffer != a.frequency || n != a.length || syncEnabled || (writesPhases && a.phases == nullptr))
+        return false;
+
+    phases[channel] = a.end;
+    made = a.phases;
+    return true;
+}
+
 template <bool writePhases>
-void Phasor::run (float* values, unsigned n, unsigned channel, const PhasorParameters& p)
+const float* Phasor::run (float* values, unsigned n, unsigned channel, const PhasorParameters& p)
 {
     const auto& f = p.frequency;
+    const float* made = nullptr;
+    if (takeAhead (n, channel, f, writePhases, made))
+        return made;
+
     const double phase = f.useBuffer && syncEnabled ? integrateSynced<writePhases> (values, n, phases[channel], f.buffer, p.syncSignal)
                                                     : integrate<writePhases> (values, n, phases[channel], f);
 
     // A NaN frequency must not leave the phase NaN for good.
     phases[channel] = std::isfinite (phase) ? phase : 0.0;
+    return values;
 }
 
 void Phasor::process (float* values, unsigned n, unsigned channel, const PhasorParameters& p)
@@ -164,7 +224,9 @@ void Phasor::process (float* values, unsigned n, unsigned channel, const PhasorP
     if (n == 0 || channel >= phases.size())
         return;
 
-    run<true> (values, n, channel, p);
+    const float* made = run<true> (values, n, channel, p);
+    if (made != values)
+        vec::copy (made, values, n);
     applyPhaseModulation (values, n, channel, p);
 }
 

@@ -67,6 +67,11 @@ protected:
 class Phasor : public PhasorBase
 {
 public:
+    Phasor();
+
+    void prepare (int numChannels, double sampleRate) override;
+    void reset() override;
+    void resetPhase (unsigned channel) override;
     void process (float* values, unsigned numSamples, unsigned channel, const PhasorParameters& parameters) override;
 
     // Moves one channel's running phase on exactly as process() would, without writing phases:
@@ -74,9 +79,33 @@ public:
     // Phase modulation and shaping are left out: they do not carry over between calls.
     void advance (unsigned numSamples, unsigned channel, const PhasorParameters& parameters);
 
+    // Makes the running phases of several channels at once, for a caller that then processes
+    // them one by one: their running sums advance side by side instead of one after another.
+    // Channel channels[k]'s phases go to phases[k] (with phases null, none are written: for
+    // channels that will only advance); its next process() or advance() call, which must bring the same frequency buffer and length, takes them. Channels whose
+    // frequency holds still over the call, and all of them while sync is on, are left to their
+    // own calls, which work as ever.
+    void runAhead (const unsigned* channels, const float* const* frequencies, float* const* phases, unsigned count, unsigned numSamples);
+
 private:
+    // Phases made ahead for one channel's next call.
+    struct Ahead
+    {
+        const float* frequency = nullptr;
+        const float* phases = nullptr;
+        unsigned length = 0;
+        double end = 0.0;
+        bool made = false;
+    };
+
+    // Takes the phases made ahead for this call, if there are any, and moves the running phase on.
+    bool takeAhead (unsigned n, unsigned channel, const ModulatableValue& frequency, bool writesPhases, const float*& made);
+
+    std::vector<Ahead> ahead;
+
+    // Returns where the phases are: `values`, or where they were made ahead.
     template <bool writePhases>
-    void run (float* values, unsigned n, unsigned channel, const PhasorParameters& parameters);
+    const float* run (float* values, unsigned n, unsigned channel, const PhasorParameters& parameters);
     template <bool writePhases>
     double integrate (float* values, unsigned n, double phase, const ModulatableValue& frequency) const;
     template <bool writePhases>

@@ -45,6 +45,33 @@ void setFrequency (OscillatorParameters& p, const float* hertz, bool steady)
         p.frequency.setBuffer (hertz);
 }
 
+// The running phases of a group's unison copies whose frequency varies (bit i of `steady`
+// clear), made side by side into `phases` (or, with none, only moved on) ahead of the copies'
+// own calls, which then take them.
+template <typename Parameters>
+void runCopiesAhead (OscillatorGroup<Parameters>& group, const std::array<SampleBuffer, NimboMonoSynth::maxUnisonVoices>& hertz,
+                     uint8_t steady, int32_t copies, uint64_t firstChannel, std::size_t channels, uint64_t a, std::size_t count,
+                     SampleBuffer* phases)
+{
+    if (copies < 2)
+        return;
+
+    unsigned list[NimboMonoSynth::maxUnisonVoices];
+    const float* f[NimboMonoSynth::maxUnisonVoices];
+    float* out[NimboMonoSynth::maxUnisonVoices];
+    unsigned m = 0;
+    for (int32_t i = 0; i < copies; ++i)
+    {
+        if ((steady >> i) & 1u)
+            continue;
+        list[m] = (unsigned) (firstChannel + (uint64_t) i * channels);
+        f[m] = hertz[(std::size_t) i] + a;
+        out[m] = phases != nullptr ? phases[i].get() : nullptr;
+        ++m;
+    }
+    group.runPhasesAhead (list, f, phases != nullptr ? out : nullptr, m, (unsigned) count);
+}
+
 ADSRParameters envelopeTimes (const float* attack, const float* decay, const float* sustain, const float* release, uint64_t offset)
 {
     ADSRParameters p;
@@ -443,6 +470,7 @@ void NimboMonoSynth::renderSpanSources (Span& span)
     const float* fmAmount = parameter (P::FmAmount) + a;
     span.fmSilent = isConstantAt (fmAmount, count, 0.0f);
     span.steadyOsc1 = span.steadyOsc2 = 0;
+    uint8_t steadyFm = 0;
 
     const int32_t copies = std::max (renderedCopies (1), renderedCopies (2));
     for (int32_t i = 0; i < copies; ++i)
@@ -477,12 +505,17 @@ void NimboMonoSynth::renderSpanSources (Span& span)
                 o.steady = (uint8_t) (o.steady | (1u << i));
         }
 
-        float* fmHz = fmFrequency + a;
+        float* fmHz = fmFrequencies[(std::size_t) i] + a;
         scaleAdd (parameter (P::FmOctave) + a, 12.0f, notes, fmHz, count);
-        const bool fmSteady = notesToFrequencies (fmHz, count);
+        if (notesToFrequencies (fmHz, count))
+            steadyFm = (uint8_t) (steadyFm | (1u << i));
+    }
 
+    runCopiesAhead (fmOscillator, fmFrequencies, steadyFm, copies, 0, 1, a, count, span.fmSilent ? nullptr : copyPhases.data());
+    for (int32_t i = 0; i < copies; ++i)
+    {
         MultitimbralOscillatorParameters fm;
-        setFrequency (fm, fmHz, fmSteady);
+        setFrequency (fm, fmFrequencies[(std::size_t) i] + a, (steadyFm >> i) & 1u);
         fm.morph.setBuffer (parameter (P::FmWaveform) + a);
         float* modulator = fmBuffers[(std::size_t) i] + a;
         if (span.fmSilent)
@@ -545,6 +578,9 @@ void NimboMonoSynth::renderSpan (float* out, const Span& span, uint64_t channelI
     if (osc2Heard)
         Gain::toFactors (osc2Decibels, osc2Factors + a, (unsigned) count);
 
+    const bool osc1Heard = factors[0] != nullptr || factors[1] != nullptr || factors[2] != nullptr || factors[3] != nullptr;
+    runCopiesAhead (osc1, osc1Frequencies, span.steadyOsc1, renderedCopies (1), channelIndex, channels, a, count,
+                    osc1Heard ? copyPhases.data() : nullptr);
     for (int32_t i = 0; i < renderedCopies (1); ++i)
     {
         OscillatorBankParameters p;
@@ -559,6 +595,8 @@ void NimboMonoSynth::renderSpan (float* out, const Span& span, uint64_t channelI
         vec::add (mix, tone, mix, count);
     }
 
+    runCopiesAhead (osc2, osc2Frequencies, span.steadyOsc2, renderedCopies (2), channelIndex, channels, a, count,
+                    osc2Heard ? copyPhases.data() : nullptr);
     for (int32_t i = 0; i < renderedCopies (2); ++i)
     {
         MultitimbralOscillatorParameters p;

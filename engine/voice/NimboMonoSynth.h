@@ -131,8 +131,8 @@ private:
     SampleBuffer osc2Factors;
     float gainFloor = -90.0f; // the oscillator gains' minimum: the oscillator is off
     SampleBuffer osc1Buffer, osc2Buffer, mixBuffer, detuneBuffer, frequencyNotes;
-    std::array<SampleBuffer, maxUnisonVoices> osc1Frequencies, osc2Frequencies, fmBuffers;
-    SampleBuffer fmFrequency;
+    std::array<SampleBuffer, maxUnisonVoices> osc1Frequencies, osc2Frequencies, fmFrequencies, fmBuffers;
+    std::array<SampleBuffer, maxUnisonVoices> copyPhases; // the copies' phases, made side by side
     SampleBuffer ampLevelBuffer, ampEnvelopeBuffer, zeroBuffer, scratchBuffer;
     std::vector<const float*> phaseModulation; // one entry per phase channel, offset per span
     FixedList<Span> spans { kMaxBlockSize };

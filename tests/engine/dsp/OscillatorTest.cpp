@@ -207,6 +207,52 @@ TEST (Phasor, ModulationBelowZeroKeepsTheSign)
     EXPECT_FLOAT_EQ (out[0], -0.25f);
 }
 
+// Phases made ahead for several channels are those each channel's own call would have made, in
+// every block after; a call that does not bring the frequency they were made for works as ever.
+TEST (Phasor, PhasesMadeAheadMatchEachChannelsOwn)
+{
+    constexpr unsigned n = 67, channels = 4;
+    std::vector<std::vector<float>> f (channels, std::vector<float> (n, 523.25f));
+    for (unsigned i = 0; i < n; ++i)
+    {
+        f[0][i] = 300.0f + 5.0f * (float) i;
+        f[1][i] = 7000.0f - 31.0f * (float) i;
+        f[3][i] = 90.0f + (float) (i % 5);
+    }
+    std::vector<float> other (n, 1000.0f), modulation (n, 0.125f);
+    const float* modulations[] = { nullptr, modulation.data(), nullptr, nullptr };
+
+    Phasor ahead, own;
+    ahead.prepare ((int) channels, rate);
+    own.prepare ((int) channels, rate);
+    std::vector<std::vector<float>> made (channels, std::vector<float> (n));
+    for (int block = 0; block < 3; ++block)
+    {
+        const unsigned list[] = { 0, 1, 2, 3 };
+        const float* frequencies[] = { f[0].data(), f[1].data(), f[2].data(), f[3].data() };
+        float* out[] = { made[0].data(), made[1].data(), made[2].data(), made[3].data() };
+        ahead.runAhead (list, frequencies, block == 1 ? nullptr : out, channels, n);
+
+        for (unsigned c = 0; c < channels; ++c)
+        {
+            PhasorParameters p;
+            p.frequency.setBuffer (c == 3 && block == 2 ? other.data() : f[c].data());
+            p.phaseModulation = modulations;
+            std::vector<float> a (n), b (n);
+            if (block == 1)
+            {
+                ahead.advance (n, c, p);
+                own.advance (n, c, p);
+                continue;
+            }
+            ahead.process (a.data(), n, c, p);
+            own.process (b.data(), n, c, p);
+            for (unsigned i = 0; i < n; ++i)
+                ASSERT_TRUE (sameBits (a[i], b[i])) << "block " << block << ", channel " << c << ", sample " << i;
+        }
+    }
+}
+
 TEST (Phasor, SyncRestartsThePhaseAtEveryPositivePeak)
 {
     Phasor phasor;

@@ -330,6 +330,52 @@ TEST (PhaseWrap, BlockFunctionsGiveTheScalarResults)
     }
 }
 
+// Channels integrated side by side must each get the phases of the one-channel running sum: any
+// count of channels (the lanes of a group, and the short last group), lengths around the
+// four-sample steps, and frequencies that are huge, negative, tiny, infinite or NaN.
+TEST (PhaseWrap, ChannelsSideBySideGiveTheRunningSumOfEach)
+{
+    const float special[] = { 1.0e30f, -3.0e9f, 1.0e-40f, -0.0f, inf, notANumber, 24000.0f, -440.0f };
+    std::vector<std::vector<float>> f (7);
+    for (std::size_t c = 0; c < f.size(); ++c)
+        for (int i = 0; i < 140; ++i)
+            f[c].push_back (c == 6 && i % 9 == 4 ? special[(std::size_t) (i / 9) % 8] : 440.0f * (float) (c + 1) + 37.0f * (float) std::sin (0.1 * i * (double) c));
+    const double starts[] = { 0.0, 0.75, -0.5, 3.0e9, 1.0e17, -0.25, 0.999999 };
+
+    for (std::size_t channels = 1; channels <= f.size(); ++channels)
+    {
+        for (std::size_t n : { 1, 2, 4, 5, 8, 9, 131, 140 })
+        {
+            std::vector<const float*> in;
+            std::vector<std::vector<float>> out (channels, std::vector<float> (n));
+            std::vector<float*> outPointers;
+            std::vector<double> sums, sumsOnly;
+            for (std::size_t c = 0; c < channels; ++c)
+            {
+                in.push_back (f[c].data());
+                outPointers.push_back (out[c].data());
+                sums.push_back (starts[c]);
+            }
+            sumsOnly = sums;
+            integratePhases (sums.data(), in.data(), 48000.0, outPointers.data(), channels, n);
+            integratePhases (sumsOnly.data(), in.data(), 48000.0, nullptr, channels, n);
+
+            for (std::size_t c = 0; c < channels; ++c)
+            {
+                double sum = starts[c];
+                for (std::size_t i = 0; i < n; ++i)
+                {
+                    if (i > 0)
+                        sum += f[c][i - 1] / 48000.0;
+                    ASSERT_TRUE (sameBits (out[c][i], toFloatPhase (wrapPhase (sum)))) << channels << " channels, channel " << c << ", sample " << i;
+                }
+                for (double made : { sums[c], sumsOnly[c] })
+                    ASSERT_TRUE (std::isnan (sum) ? std::isnan (made) : made == sum) << channels << " channels, channel " << c;
+            }
+        }
+    }
+}
+
 // Positions in a cycle, as the tempo-locked LFO takes them: fmod's very bits for positions of
 // every size and sign, exact multiples and their neighbours, huge quotients, zeros and
 // non-finite values, by divisors of both signs.
