@@ -13,6 +13,17 @@ namespace
 {
 constexpr float twoPi = 6.28318530717958647692f;
 constexpr float halfPi = 1.57079632679489661923f;
+
+// The ramps from the position in the cycle (0..1), in place.
+void rampFromPosition (float* data, unsigned n, bool rising) noexcept
+{
+    if (rising)
+        for (unsigned i = 0; i < n; ++i)
+            data[i] = 2.0f * data[i] - 1.0f;
+    else
+        for (unsigned i = 0; i < n; ++i)
+            data[i] = 1.0f - 2.0f * data[i];
+}
 } // namespace
 
 Lfo::Lfo()
@@ -96,43 +107,37 @@ void Lfo::renderLocked (float* out, unsigned n, const LfoParameters& parameters)
     const double start = songPosition + (offset < 0.0f ? offset * cycle : 0.0);
     const double quartersPerSample = (double) tempo / 60.0 / sampleRate;
 
-    for (unsigned i = 0; i < n; ++i)
+    // A stretch of samples at a time, each step of it as one loop over the stretch (the shape
+    // is the same for the whole call), so that the compiler vectorises all but the random shape.
+    for (unsigned i = 0; i < n; i += (unsigned) kMaxBlockSize)
     {
-        // The positions in the cycle of a stretch of samples, taken as one block operation.
-        const unsigned j = i % (unsigned) kMaxBlockSize;
-        if (j == 0)
+        const unsigned m = std::min (n - i, (unsigned) kMaxBlockSize);
+        double* r = positions.get();
+        float* o = out + i;
+        for (unsigned k = 0; k < m; ++k)
         {
-            const unsigned m = std::min (n - i, (unsigned) kMaxBlockSize);
-            for (unsigned k = 0; k < m; ++k)
-            {
-                const double shift = parameters.syncOffset != nullptr ? parameters.syncOffset[i + k] / 100.0 * cycle : 0.0;
-                positions[k] = start + (i + k) * quartersPerSample + shift;
-            }
-            remainderBlock (positions.get(), cycle, positions.get(), m);
+            const double shift = parameters.syncOffset != nullptr ? parameters.syncOffset[i + k] / 100.0 * cycle : 0.0;
+            r[k] = start + (i + k) * quartersPerSample + shift;
         }
+        remainderBlock (r, cycle, r, m);
 
         // Positions before the song start (a host's count-in) wrap like any other, so the
         // shapes stay within -1..1 there.
-        double r = positions[j];
-        if (r < 0.0)
-            r += cycle;
-        const auto u = (float) (r / cycle);
+        for (unsigned k = 0; k < m; ++k)
+            r[k] = r[k] < 0.0 ? r[k] + cycle : r[k];
 
-        switch (waveform)
+        if (waveform == square)
         {
-            case triangle:
+            for (unsigned k = 0; k < m; ++k)
+                o[k] = r[k] <= cycle * 0.5 ? 1.0f : -1.0f;
+            continue;
+        }
+
+        if (waveform == random)
+        {
+            for (unsigned k = 0; k < m; ++k)
             {
-                float t = std::fmod (u + 0.25f, 1.0f);
-                if (t > 0.5f)
-                    t = 1.0f - t;
-                out[i] = 4.0f * t - 1.0f;
-                break;
-            }
-            case rampUp: out[i] = 2.0f * u - 1.0f; break;
-            case rampDown: out[i] = 1.0f - 2.0f * u; break;
-            case square: out[i] = r <= cycle * 0.5 ? 1.0f : -1.0f; break;
-            case random:
-                if (r > cycle * 0.5)
+                if (r[k] > cycle * 0.5)
                 {
                     syncRandomLatch = true;
                 }
@@ -141,9 +146,32 @@ void Lfo::renderLocked (float* out, unsigned n, const LfoParameters& parameters)
                     syncRandomLatch = false;
                     heldRandom = (numChannels >= 2 && offset < 0.0f) ? otherHeldRandom : drawRandomLevel();
                 }
-                out[i] = heldRandom;
+                o[k] = heldRandom;
+            }
+            continue;
+        }
+
+        // The other shapes follow from the position as a fraction of the cycle.
+        for (unsigned k = 0; k < m; ++k)
+            o[k] = (float) (r[k] / cycle);
+
+        switch (waveform)
+        {
+            case triangle:
+                for (unsigned k = 0; k < m; ++k)
+                {
+                    float t = std::fmod (o[k] + 0.25f, 1.0f);
+                    if (t > 0.5f)
+                        t = 1.0f - t;
+                    o[k] = 4.0f * t - 1.0f;
+                }
                 break;
-            default: out[i] = twoPi * u; break; // the sine is taken for the whole call below
+            case rampUp:
+            case rampDown: rampFromPosition (o, m, waveform == rampUp); break;
+            default: // the sine is taken for the whole call below
+                for (unsigned k = 0; k < m; ++k)
+                    o[k] = twoPi * o[k];
+                break;
         }
     }
 
@@ -188,13 +216,7 @@ void Lfo::renderFree (float* out, unsigned n, const LfoParameters& parameters, c
                 out[i] = 4.0f * std::min (out[i], 1.0f - out[i]) - 1.0f;
             break;
         case rampUp:
-            for (unsigned i = 0; i < n; ++i)
-                out[i] = 2.0f * out[i] - 1.0f;
-            break;
-        case rampDown:
-            for (unsigned i = 0; i < n; ++i)
-                out[i] = 1.0f - 2.0f * out[i];
-            break;
+        case rampDown: rampFromPosition (out, n, waveform == rampUp); break;
         case square:
             thresholdSquare (out, 0.5f, 1.0f, out, n);
             vec::multiplyConstant (out, -1.0f, out, n);
