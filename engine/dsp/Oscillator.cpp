@@ -92,18 +92,7 @@ void Oscillator::readTable (const float* table, float* values, unsigned n, const
 // Two saws half a cycle apart make a band-limited square: -1 on [0, 0.5), +1 on [0.5, 1).
 void Oscillator::readSquare (float* values, unsigned n, const int32_t* rows) const
 {
-    constexpr unsigned stretch = 64;
-    float shifted[stretch];
-    for (unsigned start = 0; start < n; start += stretch)
-    {
-        const unsigned m = std::min (stretch, n - start);
-        float* p = values + start;
-        vec::addConstant (p, 0.5f, shifted, m);
-        vec::wrapPhase (shifted, shifted, m);
-        WaveformTables::readBlock (tables->saw(), rows + start, shifted, shifted, m);
-        WaveformTables::readBlock (tables->saw(), rows + start, p, p, m);
-        vec::subtract (shifted, p, p, m);
-    }
+    WaveformTables::readOffsetDifference (tables->saw(), rows, values, 0.5f, values, n);
 }
 
 void Oscillator::advance (unsigned n, unsigned channel, const OscillatorParameters& parameters)

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/CpuFeatures.h"
 #include "engine/dsp/FloatBits.h"
+#include "engine/dsp/VectorPrimitives.h"
 
 #include <algorithm>
 #include <vector>
@@ -133,6 +134,20 @@ void readBlockPlain (const float* table, const int32_t* rows, const float* phase
     }
 }
 
+void readOffsetDifferencePlain (const float* table, const int32_t* rows, const float* phases, float offset, float* out, unsigned n) noexcept
+{
+    float shifted[readStretch];
+    for (unsigned start = 0; start < n; start += readStretch)
+    {
+        const unsigned m = std::min (readStretch, n - start);
+        vec::addConstant (phases + start, offset, shifted, m);
+        vec::wrapPhase (shifted, shifted, m);
+        readBlockPlain (table, rows + start, shifted, shifted, m);
+        readBlockPlain (table, rows + start, phases + start, out + start, m);
+        vec::subtract (shifted, out + start, out + start, m);
+    }
+}
+
 #if BRIMTAL_WIDE_TABLE_READS
 // interpolate() of four samples: first * (1 - fraction) + fraction * second, given the rest of
 // the fraction and the product ahead in single precision.
@@ -183,10 +198,33 @@ BRIMTAL_TARGET_AVX2 inline __m256i laneMask (unsigned count) noexcept
     return _mm256_cmpgt_epi32 (_mm256_set1_epi32 ((int32_t) count), _mm256_setr_epi32 (0, 1, 2, 3, 4, 5, 6, 7));
 }
 
+// The rows and phases of a group of eight, of which `count` are there; the others read as phase
+// 0 of row 0, on the table.
+BRIMTAL_TARGET_AVX2 inline void loadEight (const int32_t* rows, const float* phases, unsigned count, __m256i& row, __m256& phase) noexcept
+{
+    if (count >= 8)
+    {
+        row = _mm256_loadu_si256 ((const __m256i*) rows);
+        phase = _mm256_loadu_ps (phases);
+        return;
+    }
+    const __m256i mask = laneMask (count);
+    row = _mm256_maskload_epi32 (rows, mask);
+    phase = _mm256_maskload_ps (phases, mask);
+}
+
+// Stores a group of eight, of which `count` are there.
+BRIMTAL_TARGET_AVX2 inline void storeEight (float* out, unsigned count, __m256 value) noexcept
+{
+    if (count >= 8)
+        _mm256_storeu_ps (out, value);
+    else
+        _mm256_maskstore_ps (out, laneMask (count), value);
+}
+
 // Over stretches of up to 64 phases: locate them all, then read and interpolate them eight at a
 // time (the indices pass through memory: scalar loads of them are cheaper than extracting them
-// from a register). A last group of fewer than eight works in masked lanes; the others read phase
-// 0 of row 0, on the table.
+// from a register). A last group of fewer than eight works in masked lanes.
 BRIMTAL_TARGET_AVX2 void readBlockWide (const float* table, const int32_t* rows, const float* phases, float* out, unsigned n) noexcept
 {
     alignas (32) int32_t indices[readStretch];
@@ -197,31 +235,75 @@ BRIMTAL_TARGET_AVX2 void readBlockWide (const float* table, const int32_t* rows,
         const unsigned m = std::min (readStretch, n - start);
         for (unsigned i = 0; i < m; i += 8)
         {
-            __m256i index;
-            __m256 fraction;
-            if (i + 8 <= m)
-                locateEight (_mm256_loadu_si256 ((const __m256i*) (rows + start + i)), _mm256_loadu_ps (phases + start + i), index, fraction);
-            else
-            {
-                const __m256i mask = laneMask (m - i);
-                locateEight (_mm256_maskload_epi32 (rows + start + i, mask), _mm256_maskload_ps (phases + start + i, mask), index, fraction);
-            }
+            __m256i row, index;
+            __m256 phase, fraction;
+            loadEight (rows + start + i, phases + start + i, m - i, row, phase);
+            locateEight (row, phase, index, fraction);
             _mm256_store_si256 ((__m256i*) (indices + i), index);
             _mm256_store_ps (fractions + i, fraction);
         }
 
         for (unsigned i = 0; i < m; i += 8)
         {
-            const __m256 value = interpolateEight (table, indices + i, _mm256_load_ps (fractions + i));
-            if (i + 8 <= m)
-                _mm256_storeu_ps (out + start + i, value);
-            else
-                _mm256_maskstore_ps (out + start + i, laneMask (m - i), value);
+            storeEight (out + start + i, m - i, interpolateEight (table, indices + i, _mm256_load_ps (fractions + i)));
+        }
+    }
+}
+// vec::wrapPhase() of eight values: x - trunc (x), + 0 for the sign of a zero. Truncating in
+// floating point gives the same whole part as its integer conversion wherever that is exact (a
+// zero's sign aside, which x - whole never shows), and x itself from 2^23 up, NaN and infinity
+// included.
+BRIMTAL_TARGET_AVX2 inline __m256 wrapEight (__m256 x) noexcept
+{
+    const __m256 whole = _mm256_round_ps (x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    return _mm256_add_ps (_mm256_sub_ps (x, whole), _mm256_setzero_ps());
+}
+
+BRIMTAL_TARGET_AVX2 void readOffsetDifferenceWide (const float* table, const int32_t* rows, const float* phases, float offset, float* out, unsigned n) noexcept
+{
+    alignas (32) int32_t indices[2][readStretch];
+    alignas (32) float fractions[2][readStretch];
+
+    for (unsigned start = 0; start < n; start += readStretch)
+    {
+        const unsigned m = std::min (readStretch, n - start);
+        for (unsigned i = 0; i < m; i += 8)
+        {
+            __m256i row;
+            __m256 phase;
+            loadEight (rows + start + i, phases + start + i, m - i, row, phase);
+            for (int k = 0; k < 2; ++k)
+            {
+                __m256i index;
+                __m256 fraction;
+                locateEight (row, k == 0 ? wrapEight (_mm256_add_ps (phase, _mm256_set1_ps (offset))) : phase, index, fraction);
+                _mm256_store_si256 ((__m256i*) (indices[k] + i), index);
+                _mm256_store_ps (fractions[k] + i, fraction);
+            }
+        }
+
+        for (unsigned i = 0; i < m; i += 8)
+        {
+            const __m256 ahead = interpolateEight (table, indices[0] + i, _mm256_load_ps (fractions[0] + i));
+            const __m256 here = interpolateEight (table, indices[1] + i, _mm256_load_ps (fractions[1] + i));
+            storeEight (out + start + i, m - i, _mm256_sub_ps (ahead, here));
         }
     }
 }
 #endif
 } // namespace
+
+void WaveformTables::readOffsetDifference (const float* table, const int32_t* rows, const float* phases, float offset, float* out, unsigned n) noexcept
+{
+#if BRIMTAL_WIDE_TABLE_READS
+    if (CpuFeatures::hasAvx2Fma())
+    {
+        readOffsetDifferenceWide (table, rows, phases, offset, out, n);
+        return;
+    }
+#endif
+    readOffsetDifferencePlain (table, rows, phases, offset, out, n);
+}
 
 void WaveformTables::readBlock (const float* table, const int32_t* rows, const float* phases, float* out, unsigned n) noexcept
 {

@@ -78,6 +78,11 @@ public:
     // values, worked out in passes the compiler vectorises around the table look-ups.
     static void readBlock (const float* table, const int32_t* rows, const float* phases, float* out, unsigned n) noexcept;
 
+    // read (table, rows[i], wrap (phases[i] + offset)) - read (table, rows[i], phases[i]), where
+    // wrap is vec::wrapPhase, into out (which may be phases): two saws half a cycle apart make a
+    // square. Both phases are located and read in one pass.
+    static void readOffsetDifference (const float* table, const int32_t* rows, const float* phases, float offset, float* out, unsigned n) noexcept;
+
 private:
     WaveformTables();
 

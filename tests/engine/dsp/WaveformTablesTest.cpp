@@ -1,4 +1,5 @@
 #include "engine/dsp/WaveformTables.h"
+#include "engine/dsp/VectorPrimitives.h"
 
 #include "SameBits.h"
 
@@ -89,9 +90,11 @@ TEST (WaveformTables, BlockReadsAndRowsMatchTheSingleOnes)
     for (std::size_t i = 0; i < rows.size(); ++i)
         ASSERT_EQ (rows[i], WaveformTables::rowFor (frequencies[i])) << frequencies[i];
 
-    // Besides the edges: denormals, and the last positions inside (2047) and outside (2048).
+    // Besides the edges: denormals, the last positions inside (2047) and outside (2048), and
+    // phases half a cycle from a whole number, below and above 2^23.
     std::vector<float> phases { 0.0f, -0.0f, 0.5f, 0.9999999f, -0.25f, -0.9999f, -1.0f, 1.0f, 1.5f, 1.99f, 2.5f, -1.5f, -0.0009765625f,
-                                1.0e6f, -1.0e6f, 3.0e9f, nan, inf, -inf, 1.0e-40f, -1.0e-40f, 2046.0f / 1024.0f, 2047.0f / 1024.0f };
+                                1.0e6f, -1.0e6f, 3.0e9f, nan, inf, -inf, 1.0e-40f, -1.0e-40f, 2046.0f / 1024.0f, 2047.0f / 1024.0f,
+                                -0.5f, 9.0e6f, -9.0e6f };
     for (int i = 0; i < 200; ++i)
         phases.push_back (std::sin (0.91f * (float) i) * 1.2f);
     // read() as a plain floor and interpolation.
@@ -120,11 +123,18 @@ TEST (WaveformTables, BlockReadsAndRowsMatchTheSingleOnes)
             std::vector<float> inPlace (phases);
             for (std::size_t start = 0; start < inPlace.size(); start += 5)
                 WaveformTables::readBlock (table, sameRow.data(), inPlace.data() + start, inPlace.data() + start, (unsigned) std::min<std::size_t> (5, inPlace.size() - start));
+            // The square's two reads, half a cycle apart, in one pass (in place, as the oscillator reads).
+            std::vector<float> shifted (phases.size()), difference (phases);
+            vec::addConstant (phases.data(), 0.5f, shifted.data(), shifted.size());
+            vec::wrapPhase (shifted.data(), shifted.data(), shifted.size());
+            WaveformTables::readOffsetDifference (table, sameRow.data(), difference.data(), 0.5f, difference.data(), (unsigned) difference.size());
             for (std::size_t i = 0; i < phases.size(); ++i)
             {
                 ASSERT_TRUE (sameBits (WaveformTables::read (table, row, phases[i]), plainRead (table, row, phases[i]))) << "row " << row << ", phase " << phases[i];
                 ASSERT_TRUE (sameBits (out[i], plainRead (table, row, phases[i]))) << "row " << row << ", phase " << phases[i];
                 ASSERT_TRUE (sameBits (inPlace[i], out[i])) << "row " << row << ", phase " << phases[i];
+                const float expected = WaveformTables::read (table, row, shifted[i]) - WaveformTables::read (table, row, phases[i]);
+                ASSERT_TRUE (sameBits (difference[i], expected)) << "row " << row << ", phase " << phases[i];
             }
         }
     }
