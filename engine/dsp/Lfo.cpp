@@ -114,10 +114,20 @@ void Lfo::renderLocked (float* out, unsigned n, const LfoParameters& parameters)
         const unsigned m = std::min (n - i, (unsigned) kMaxBlockSize);
         double* r = positions.get();
         float* o = out + i;
-        for (unsigned k = 0; k < m; ++k)
+        const float* offsets = parameters.syncOffset != nullptr ? parameters.syncOffset + i : nullptr;
+        if (offsets == nullptr || isConstant (offsets, m))
         {
-            const double shift = parameters.syncOffset != nullptr ? parameters.syncOffset[i + k] / 100.0 * cycle : 0.0;
-            r[k] = start + (i + k) * quartersPerSample + shift;
+            // One shift serves the stretch. (Where the offsets differ only in the sign of a
+            // zero, so do the shifts, and the sums they go into are the same: no sum before the
+            // shift is -0.)
+            const double shift = offsets != nullptr ? offsets[0] / 100.0 * cycle : 0.0;
+            for (unsigned k = 0; k < m; ++k)
+                r[k] = start + (i + k) * quartersPerSample + shift;
+        }
+        else
+        {
+            for (unsigned k = 0; k < m; ++k)
+                r[k] = start + (i + k) * quartersPerSample + offsets[k] / 100.0 * cycle;
         }
         remainderBlock (r, cycle, r, m);
 

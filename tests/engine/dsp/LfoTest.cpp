@@ -2,6 +2,7 @@
 #include "engine/dsp/RandomGenerator.h"
 
 #include "ChunkedRender.h"
+#include "SameBits.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,37 @@ TEST_F (LfoFixture, LockedToThePlayingHostFollowsTheSongPosition)
     lfo.setTransport (120.0, 4.0, true, -0.6, 0.0);
     for (float v : render (2000))
         ASSERT_TRUE (v >= -1.0f && v <= 1.0f) << v;
+}
+
+// A sync offset that moves within a call shifts each sample exactly as a steady offset of its
+// value does, a zero of either sign alike.
+TEST (Lfo, LockedSyncOffsetThatMovesShiftsEachSampleAsASteadyOne)
+{
+    constexpr unsigned n = 512;
+    const auto render = [] (int shape, const std::vector<float>& offsets) {
+        Lfo lfo;
+        lfo.prepare (1, 48000.0);
+        lfo.syncMode = Lfo::tempoSync;
+        lfo.waveform = shape;
+        lfo.rate = 0.25f;
+        lfo.setTransport (120.0, 4.0, true, 1.3, 0.0);
+        LfoParameters p;
+        p.syncOffset = offsets.data();
+        std::vector<float> out (n);
+        lfo.render (out.data(), n, 0, p, nullptr);
+        return out;
+    };
+
+    std::vector<float> moving (n, 0.0f);
+    std::fill (moving.begin() + n / 2, moving.end(), 25.0f);
+    for (int shape : { (int) Lfo::sine, (int) Lfo::rampUp })
+    {
+        const auto out = render (shape, moving);
+        const auto negativeZero = render (shape, std::vector<float> (n, -0.0f));
+        const auto quarter = render (shape, std::vector<float> (n, 25.0f));
+        for (unsigned i = 0; i < n; ++i)
+            ASSERT_TRUE (sameBits (out[i], i < n / 2 ? negativeZero[i] : quarter[i])) << "shape " << shape << ", sample " << i;
+    }
 }
 
 // The random shape draws a new level every half period and changes on the very sample it
