@@ -35,6 +35,13 @@ alignas (64) constexpr uint64_t powers[32] = {
 // Below 80 in magnitude (the library's own test on the top 12 bits) the common path applies.
 constexpr uint32_t specialTop = 0x42a;
 
+// One element the plain way: the lanes' reference and their fallback.
+template <bool scaled>
+inline float scaledExp (float x, float inScale, float outScale) noexcept
+{
+    return scaled ? std::exp (x * inScale) * outScale : std::exp (x);
+}
+
 #if BRIMTAL_X86_DISPATCH
 // Four elements, unfused: z = x 32/ln2, k = round (z), r = z - k, then the cubic.
 inline __m128d expPair (__m128d x) noexcept
@@ -64,24 +71,34 @@ inline bool anySpecial (__m128i bits) noexcept
     return _mm_movemask_epi8 (_mm_cmpgt_epi32 (top, _mm_set1_epi32 ((int) specialTop - 1))) != 0;
 }
 
-void expBaseline (const float* src, float* dst, std::size_t n) noexcept
+// With `scaled` the element is x * inScale going in and the result times outScale coming out,
+// both products rounded to float, as two passes around the exp would give.
+template <bool scaled>
+void expBaseline (const float* src, float* dst, std::size_t n, float inScale, float outScale) noexcept
 {
+    const __m128 in = _mm_set1_ps (inScale);
+    const __m128 out = _mm_set1_ps (outScale);
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4)
     {
-        const __m128 x = _mm_loadu_ps (src + i);
+        __m128 x = _mm_loadu_ps (src + i);
+        if (scaled)
+            x = _mm_mul_ps (x, in);
         if (anySpecial (_mm_castps_si128 (x)))
         {
             for (std::size_t k = i; k < i + 4; ++k)
-                dst[k] = std::exp (src[k]);
+                dst[k] = scaledExp<scaled> (src[k], inScale, outScale);
             continue;
         }
         const __m128 low = _mm_cvtpd_ps (expPair (_mm_cvtps_pd (x)));
         const __m128 high = _mm_cvtpd_ps (expPair (_mm_cvtps_pd (_mm_movehl_ps (x, x))));
-        _mm_storeu_ps (dst + i, _mm_movelh_ps (low, high));
+        __m128 y = _mm_movelh_ps (low, high);
+        if (scaled)
+            y = _mm_mul_ps (y, out);
+        _mm_storeu_ps (dst + i, y);
     }
     for (; i < n; ++i)
-        dst[i] = std::exp (src[i]);
+        dst[i] = scaledExp<scaled> (src[i], inScale, outScale);
 }
 
 // Eight elements, fused as the library's FMA form is: k = round (x 32/ln2 + shift) in one
@@ -108,38 +125,57 @@ BRIMTAL_TARGET_AVX2 inline __m256d expQuad (__m256d x) noexcept
     return _mm256_mul_pd (y, s);
 }
 
-BRIMTAL_TARGET_AVX2 void expWide (const float* src, float* dst, std::size_t n) noexcept
+template <bool scaled>
+BRIMTAL_TARGET_AVX2 void expWide (const float* src, float* dst, std::size_t n, float inScale, float outScale) noexcept
 {
+    const __m256 in = _mm256_set1_ps (inScale);
+    const __m256 out = _mm256_set1_ps (outScale);
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8)
     {
-        const __m256 x = _mm256_loadu_ps (src + i);
+        __m256 x = _mm256_loadu_ps (src + i);
+        if (scaled)
+            x = _mm256_mul_ps (x, in);
         const __m256i top = _mm256_and_si256 (_mm256_srli_epi32 (_mm256_castps_si256 (x), 20), _mm256_set1_epi32 (0x7ff));
         if (_mm256_movemask_epi8 (_mm256_cmpgt_epi32 (top, _mm256_set1_epi32 ((int) specialTop - 1))) != 0)
         {
             for (std::size_t k = i; k < i + 8; ++k)
-                dst[k] = std::exp (src[k]);
+                dst[k] = scaledExp<scaled> (src[k], inScale, outScale);
             continue;
         }
         const __m128 low = _mm256_cvtpd_ps (expQuad (_mm256_cvtps_pd (_mm256_castps256_ps128 (x))));
         const __m128 high = _mm256_cvtpd_ps (expQuad (_mm256_cvtps_pd (_mm256_extractf128_ps (x, 1))));
-        _mm256_storeu_ps (dst + i, _mm256_set_m128 (high, low));
+        __m256 y = _mm256_set_m128 (high, low);
+        if (scaled)
+            y = _mm256_mul_ps (y, out);
+        _mm256_storeu_ps (dst + i, y);
     }
     for (; i < n; ++i)
-        dst[i] = std::exp (src[i]);
+        dst[i] = scaledExp<scaled> (src[i], inScale, outScale);
 }
 #endif
+
+template <bool scaled>
+void expBlockOf (const float* src, float* dst, std::size_t n, float inScale, float outScale) noexcept
+{
+#if BRIMTAL_X86_DISPATCH
+    if (CpuFeatures::hasAvx2Fma())
+        expWide<scaled> (src, dst, n, inScale, outScale);
+    else
+        expBaseline<scaled> (src, dst, n, inScale, outScale);
+#else
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = scaledExp<scaled> (src[i], inScale, outScale);
+#endif
+}
 } // namespace
 
 void expBlock (const float* src, float* dst, std::size_t n) noexcept
 {
-#if BRIMTAL_X86_DISPATCH
-    if (CpuFeatures::hasAvx2Fma())
-        expWide (src, dst, n);
-    else
-        expBaseline (src, dst, n);
-#else
-    for (std::size_t i = 0; i < n; ++i)
-        dst[i] = std::exp (src[i]);
-#endif
+    expBlockOf<false> (src, dst, n, 1.0f, 1.0f);
+}
+
+void expScaledBlock (const float* src, float inScale, float outScale, float* dst, std::size_t n) noexcept
+{
+    expBlockOf<true> (src, dst, n, inScale, outScale);
 }

@@ -14,3 +14,7 @@
 #include <cstddef>
 
 void expBlock (const float* src, float* dst, std::size_t n) noexcept;
+
+// dst[i] = std::exp (src[i] * inScale) * outScale, each product rounded to float: the same bits as
+// a pass multiplying by inScale, expBlock and a pass multiplying by outScale, in one pass.
+void expScaledBlock (const float* src, float inScale, float outScale, float* dst, std::size_t n) noexcept;

@@ -1,6 +1,7 @@
 #include "engine/dsp/VectorFunctions.h"
 
 #include "engine/dsp/CpuFeatures.h"
+#include "engine/dsp/VectorExp.h"
 #include "engine/dsp/VectorPrimitives.h"
 
 #include <algorithm>
@@ -192,9 +193,7 @@ bool notesToFrequencies (float* data, std::size_t count)
         return true;
     }
 
-    vec::multiplyConstant (data, 0.0577622652053833f, data, count);
-    vec::exp (data, data, count);
-    vec::multiplyConstant (data, 8.175799369812012f, data, count);
+    expScaledBlock (data, 0.0577622652053833f, 8.175799369812012f, data, count);
     return false;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/dsp/PhaseWrap.h"
+#include "engine/dsp/VectorExp.h"
 #include "engine/dsp/VectorFunctions.h"
 #include "engine/dsp/VectorPrimitives.h"
 #include "engine/dsp/VectorRemainder.h"
@@ -97,7 +98,7 @@ TEST (VectorPrimitives, ExpLnSinCosTanAndTanhGiveTheBitsOfTheCLibrarysFunctions)
     for (float x : { 79.99f, 80.0f, 88.7f, 88.73f, 89.0f, -87.3f, -103.9f, -104.0f, -150.0f, 119.9f, 120.0f, 1.0e6f,
                      0.785f, 0.786f, 2.44e-4f, 2.45e-4f, 0.1733f, 0.1734f, 0.5199f, 0.52f, 1.0f, 0.99999994f, 21.99f, 22.0f,
                      2.8e-17f, 2.7e-17f, 0.6744f, 0.6745f, 1.5707963f, 1.2207e-4f, 1.0e-40f, -1.0e-40f, 0.69921875f, 0.6992187f, 1.1754944e-38f,
-                     3.4028235e38f, inf, -inf, notANumber })
+                     3.4028235e38f, 1384.9f, 1385.0f, 1386.0f, -1800.0f, inf, -inf, notANumber })
         input.push_back (x);
 
     const struct
@@ -106,6 +107,8 @@ TEST (VectorPrimitives, ExpLnSinCosTanAndTanhGiveTheBitsOfTheCLibrarysFunctions)
         void (*block) (const float*, float*, std::size_t);
         float (*scalar) (float);
     } functions[] = { { "exp", vec::exp, [] (float x) { return std::exp (x); } },
+                      { "exp of scaled notes", [] (const float* s, float* d, std::size_t n) { expScaledBlock (s, 0.0577622652053833f, 8.175799369812012f, d, n); },
+                        [] (float x) { return std::exp (x * 0.0577622652053833f) * 8.175799369812012f; } },
                       { "ln", vec::ln, [] (float x) { return std::log (x); } },
                       { "sin", vec::sin, [] (float x) { return std::sin (x); } },
                       { "cos", vec::cos, [] (float x) { return std::cos (x); } },
