@@ -70,6 +70,10 @@ void DSPKernel::setParameterList (ParameterList* list)
         }
     }
 
+    for (auto* p : list->parameters)
+        if (auto* smoother = p->value->smoother.get())
+            smoothedParameters.push_back ({ smoother, (uint64_t) p->index });
+
     pending = std::make_unique<PendingChange[]> (size);
     publishedFlags = std::make_unique<bool[]> (size);
     blockFlags = std::make_unique<bool[]> (size);
@@ -220,9 +224,13 @@ void DSPKernel::renderSegment (uint64_t, uint64_t, int32_t pass)
         reset();
 
     if (pass == 0 && parameterList != nullptr)
-        for (auto* p : parameterList->parameters)
-            if (auto* smoother = p->value->smoother.get())
-                smoother->adoptPendingTarget (parameterList->rampSamples);
+    {
+        // Most smoothers have no new target: those are passed over without a call.
+        const uint64_t ramp = parameterList->rampSamples;
+        for (const auto& p : smoothedParameters)
+            if (p.smoother->getVersion() != p.smoother->seenVersion)
+                p.smoother->adoptPendingTarget (ramp);
+    }
 }
 
 bool DSPKernel::postMidiEvent (const uint8_t* bytes, int length, int64_t time)

@@ -108,7 +108,16 @@ protected:
     void publishLiveValues (ParameterBufferList& buffers, const std::vector<ModulationDestinationEntry>& destinations);
     void setLiveValue (int32_t index, float value) noexcept;
 
+    // The parameters that ramp, in declaration order, with their smoothers: every segment walks
+    // them, so they sit in one array rather than behind each parameter's value.
+    struct SmoothedParameter
+    {
+        LinearSmoother* smoother;
+        uint64_t index;
+    };
+
     std::unique_ptr<ParameterList> parameterList;
+    std::vector<SmoothedParameter> smoothedParameters;
     std::vector<std::unique_ptr<std::atomic<float>[]>> liveValues;
     std::vector<std::unique_ptr<std::atomic<bool>>> modulationFlags;
     bool parametersBound = false;

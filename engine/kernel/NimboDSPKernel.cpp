@@ -210,14 +210,11 @@ void NimboDSPKernel::renderSegment (uint64_t n, uint64_t startSample, int32_t pa
     arpStage->setTransport (transport);
 
     parameterBuffers.blockLength = n;
-    for (auto* p : parameterList->parameters)
+    for (const auto& p : smoothedParameters)
     {
-        if (auto* smoother = p->value->smoother.get())
-        {
-            bool refilled = false;
-            smoother->render (n, refilled);
-            parameterBuffers.blockRendered ((uint64_t) p->index, smoother->getBuffer(), refilled);
-        }
+        bool refilled = false;
+        p.smoother->render (n, refilled);
+        parameterBuffers.blockRendered (p.index, p.smoother->getBuffer(), refilled);
     }
 
     arpStage->process (size, (std::size_t) startSample, parameterBuffers.readBuffer (0, P::ArpeggiatorSyncRate),
