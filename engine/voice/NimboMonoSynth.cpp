@@ -1,5 +1,6 @@
 #include "engine/voice/NimboMonoSynth.h"
 
+#include "engine/dsp/CpuFeatures.h"
 #include "engine/dsp/VectorFunctions.h"
 #include "engine/dsp/VectorPrimitives.h"
 #include "engine/parameters/NimboParameterList.h"
@@ -70,6 +71,40 @@ void runCopiesAhead (OscillatorGroup<Parameters>& group, const std::array<Sample
         ++m;
     }
     group.runPhasesAhead (list, f, phases != nullptr ? out : nullptr, m, (unsigned) count);
+}
+
+// A unison copy's pitch in notes: (octave * 12 + (pitch + detune * factor)) + fine, in one pass
+// with the roundings of one pass per step; no detune for the first copy, no fine for the FM
+// oscillator.
+template <bool detuned, bool tuned>
+[[gnu::always_inline]] inline void copyNotesOf (const float* pitch, const float* detune, float factor, const float* octave, const float* fine,
+                                                float* out, std::size_t n)
+{
+    for (std::size_t s = 0; s < n; ++s)
+    {
+        const float note = detuned ? pitch[s] + detune[s] * factor : pitch[s];
+        const float shifted = octave[s] * 12.0f + note;
+        out[s] = tuned ? shifted + fine[s] : shifted;
+    }
+}
+
+BRIMTAL_AVX2_CLONES void copyNotes (const float* pitch, const float* detune, float factor, const float* octave, const float* fine, float* out,
+                                    std::size_t n)
+{
+    if (detune != nullptr)
+    {
+        if (fine != nullptr)
+            copyNotesOf<true, true> (pitch, detune, factor, octave, fine, out, n);
+        else
+            copyNotesOf<true, false> (pitch, detune, factor, octave, fine, out, n);
+    }
+    else
+    {
+        if (fine != nullptr)
+            copyNotesOf<false, true> (pitch, detune, factor, octave, fine, out, n);
+        else
+            copyNotesOf<false, false> (pitch, detune, factor, octave, fine, out, n);
+    }
 }
 
 ADSRParameters envelopeTimes (const float* attack, const float* decay, const float* sustain, const float* release, uint64_t offset)
@@ -472,51 +507,41 @@ void NimboMonoSynth::renderSpanSources (Span& span)
     span.steadyOsc1 = span.steadyOsc2 = 0;
     uint8_t steadyFm = 0;
 
+    // Each copy's pitch: the voice's, detuned, then each oscillator's octave and fine tuning.
+    const float* detune = parameter (P::UnisonDetune) + a;
+    const struct
+    {
+        int32_t copies;
+        const float *octave, *fine;
+        std::array<SampleBuffer, maxUnisonVoices>& frequencies;
+        uint8_t& steady;
+    } oscillators[] = { { renderedCopies (1), parameter (P::Osc1Octave) + a, parameter (P::Osc1Fine) + a, osc1Frequencies, span.steadyOsc1 },
+                        { renderedCopies (2), parameter (P::Osc2Octave) + a, parameter (P::Osc2Fine) + a, osc2Frequencies, span.steadyOsc2 },
+                        { maxUnisonVoices, parameter (P::FmOctave) + a, nullptr, fmFrequencies, steadyFm } };
+
     const int32_t copies = std::max (renderedCopies (1), renderedCopies (2));
     for (int32_t i = 0; i < copies; ++i)
     {
-        float* notes = frequencyNotes + a;
-        if (i == 0)
-        {
-            vec::copy (pitch, notes, count);
-        }
-        else
-        {
-            vec::multiplyConstant (parameter (P::UnisonDetune) + a, unisonDetuneFactor (i, unisonSpread), detuneBuffer + a, count);
-            vec::add (pitch, detuneBuffer + a, notes, count);
-        }
-
-        const struct
-        {
-            int32_t copies;
-            int32_t octave, fine;
-            SampleBuffer& frequency;
-            uint8_t& steady;
-        } oscillators[] = { { renderedCopies (1), P::Osc1Octave, P::Osc1Fine, osc1Frequencies[(std::size_t) i], span.steadyOsc1 },
-                            { renderedCopies (2), P::Osc2Octave, P::Osc2Fine, osc2Frequencies[(std::size_t) i], span.steadyOsc2 } };
+        const float* copyDetune = i == 0 ? nullptr : detune;
+        const float factor = unisonDetuneFactor (i, unisonSpread);
         for (const auto& o : oscillators)
         {
             if (i >= o.copies)
                 continue;
-            float* f = o.frequency + a;
-            scaleAdd (parameter (o.octave) + a, 12.0f, notes, f, count);
-            vec::add (f, parameter (o.fine) + a, f, count);
+            float* f = o.frequencies[(std::size_t) i] + a;
+            copyNotes (pitch, copyDetune, factor, o.octave, o.fine, f, count);
             if (notesToFrequencies (f, count))
                 o.steady = (uint8_t) (o.steady | (1u << i));
         }
-
-        float* fmHz = fmFrequencies[(std::size_t) i] + a;
-        scaleAdd (parameter (P::FmOctave) + a, 12.0f, notes, fmHz, count);
-        if (notesToFrequencies (fmHz, count))
-            steadyFm = (uint8_t) (steadyFm | (1u << i));
     }
 
     runCopiesAhead (fmOscillator, fmFrequencies, steadyFm, copies, 0, 1, a, count, span.fmSilent ? nullptr : copyPhases.data());
+    const float* fmWaveform = parameter (P::FmWaveform) + a;
     for (int32_t i = 0; i < copies; ++i)
     {
         MultitimbralOscillatorParameters fm;
         setFrequency (fm, fmFrequencies[(std::size_t) i] + a, (steadyFm >> i) & 1u);
-        fm.morph.setBuffer (parameter (P::FmWaveform) + a);
+        fm.morph.setBuffer (fmWaveform);
         float* modulator = fmBuffers[(std::size_t) i] + a;
         if (span.fmSilent)
         {
@@ -581,11 +606,12 @@ void NimboMonoSynth::renderSpan (float* out, const Span& span, uint64_t channelI
     const bool osc1Heard = factors[0] != nullptr || factors[1] != nullptr || factors[2] != nullptr || factors[3] != nullptr;
     runCopiesAhead (osc1, osc1Frequencies, span.steadyOsc1, renderedCopies (1), channelIndex, channels, a, count,
                     osc1Heard ? copyPhases.data() : nullptr);
+    const float* pulseWidth = parameter (P::Osc1PulseWidth) + a;
     for (int32_t i = 0; i < renderedCopies (1); ++i)
     {
         OscillatorBankParameters p;
         setFrequency (p, osc1Frequencies[(std::size_t) i] + a, (span.steadyOsc1 >> i) & 1u);
-        p.shape.setBuffer (parameter (P::Osc1PulseWidth) + a);
+        p.shape.setBuffer (pulseWidth);
         p.phaseModulation = fmDestination == 0 || fmDestination == 1 ? fm : nullptr;
         p.factors = factors;
         float* tone = osc1Buffer + a;
@@ -597,11 +623,12 @@ void NimboMonoSynth::renderSpan (float* out, const Span& span, uint64_t channelI
 
     runCopiesAhead (osc2, osc2Frequencies, span.steadyOsc2, renderedCopies (2), channelIndex, channels, a, count,
                     osc2Heard ? copyPhases.data() : nullptr);
+    const float* osc2Waveform = parameter (P::Osc2Waveform) + a;
     for (int32_t i = 0; i < renderedCopies (2); ++i)
     {
         MultitimbralOscillatorParameters p;
         setFrequency (p, osc2Frequencies[(std::size_t) i] + a, (span.steadyOsc2 >> i) & 1u);
-        p.morph.setBuffer (parameter (P::Osc2Waveform) + a);
+        p.morph.setBuffer (osc2Waveform);
         p.phaseModulation = fmDestination == 0 || fmDestination == 2 ? fm : nullptr;
         const auto channel = (unsigned) (channelIndex + (uint64_t) i * channels);
         if (! osc2Heard)

@@ -130,7 +130,7 @@ private:
     std::array<SampleBuffer, 4> osc1Factors;
     SampleBuffer osc2Factors;
     float gainFloor = -90.0f; // the oscillator gains' minimum: the oscillator is off
-    SampleBuffer osc1Buffer, osc2Buffer, mixBuffer, detuneBuffer, frequencyNotes;
+    SampleBuffer osc1Buffer, osc2Buffer, mixBuffer;
     std::array<SampleBuffer, maxUnisonVoices> osc1Frequencies, osc2Frequencies, fmFrequencies, fmBuffers;
     std::array<SampleBuffer, maxUnisonVoices> copyPhases; // the copies' phases, made side by side
     SampleBuffer ampLevelBuffer, ampEnvelopeBuffer, zeroBuffer, scratchBuffer;
