@@ -1,5 +1,6 @@
 #include "engine/voice/ModulationSlot.h"
 
+#include "engine/dsp/CpuFeatures.h"
 #include "engine/dsp/VectorFunctions.h"
 #include "engine/dsp/VectorPrimitives.h"
 #include "engine/parameters/Parameter.h"
@@ -13,6 +14,14 @@ void roundEach (float* data, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
         data[i] = std::round (data[i]);
+}
+
+// t += source x factor x amount in one pass, rounded step by step as three block operations
+// would: the source times the factor, that times the amount, then added to t.
+BRIMTAL_AVX2_CLONES void addModulation (float* t, const float* source, float factor, const float* amount, std::size_t n) noexcept
+{
+    for (std::size_t i = 0; i < n; ++i)
+        t[i] = t[i] + source[i] * factor * amount[i];
 }
 } // namespace
 
@@ -68,9 +77,7 @@ void ModulationSlot::apply (const ModulationSlot& slot, uint64_t count, const fl
         f *= 2.0f;
     }
 
-    vec::multiplyConstant (source, f, scratch, n);
-    vec::multiply (scratch, slot.amount, scratch, n);
-    vec::add (t, scratch, t, n);
+    addModulation (t, source, f, slot.amount, n);
 
     if (e.toPlain != nullptr)
         e.toPlain (e.minimum, e.maximum, t, (unsigned) n);
