@@ -91,7 +91,7 @@ void MultitimbralOscillator::process (float* out, unsigned n, unsigned channel, 
         return;
 
     followMorph (parameters.morph, n);
-    makePhase (phase, n, channel, parameters);
+    const float* phases = phasesFor (phase, n, channel, parameters);
 
     OscillatorParameters each = forEachOscillator (parameters, n);
     if (curvedMorph)
@@ -104,7 +104,7 @@ void MultitimbralOscillator::process (float* out, unsigned n, unsigned channel, 
 
     for (int u = firstWaveform; u <= lastWaveform; ++u)
     {
-        vec::copy (phase, scratch, n);
+        vec::copy (phases, scratch, n);
         oscillators[(std::size_t) u]->process (scratch, n, channel, each);
 
         // A steady morph has one weight for the block (x * w is w * x).

@@ -9,6 +9,7 @@
 
 #include "engine/dsp/Oscillator.h"
 #include "engine/dsp/Phasor.h"
+#include "engine/dsp/VectorPrimitives.h"
 
 #include <memory>
 #include <vector>
@@ -69,10 +70,17 @@ protected:
     // Runs the shared phasor for one channel into `phase`.
     void makePhase (float* phase, unsigned n, unsigned channel, const OscillatorParameters& p)
     {
+        vec::copy (phasesFor (phase, n, channel, p), phase, n);
+    }
+
+    // Runs the shared phasor for one channel, into `phase` or, when they need nothing added,
+    // leaving the phases made ahead where they are; returns where the phases are.
+    const float* phasesFor (float* phase, unsigned n, unsigned channel, const OscillatorParameters& p)
+    {
         PhasorParameters phasorParameters;
         phasorParameters.phaseModulation = p.phaseModulation;
         phasorParameters.frequency = p.frequency;
-        phasor.process (phase, n, channel, phasorParameters);
+        return phasor.makePhases (phase, n, channel, phasorParameters);
     }
 
     // The parameters each oscillator gets: the shared phase, and the table rows of the shared

@@ -188,3 +188,9 @@ void integratePhases (double* sums, const float* const* frequencies, double rate
             integrateGroup<false> (sums + c, frequencies + c, rate, nullptr, group, n);
     }
 }
+
+BRIMTAL_AVX2_CLONES void addAndWrapPhases (const float* phases, const float* modulation, float* dst, std::size_t n) noexcept
+{
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = wrapFloatPhase (phases[i] + modulation[i]);
+}

@@ -8,8 +8,11 @@
 // block is small enough for an integer conversion to be exact they take a form the compiler
 // vectorises.
 
+#include "engine/dsp/FloatBits.h"
+
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 inline double wrapPhase (double x) noexcept
 {
@@ -22,6 +25,23 @@ inline float toFloatPhase (double wrapped) noexcept
     const auto p = (float) wrapped;
     return p - std::trunc (p);
 }
+
+// x - trunc (x) for a float phase, in a form the compiler vectorises: truncating by integer
+// conversion where that is exact; from 2^23 up every float is whole, and x - x gives the 0 (or
+// the NaN of an infinity or NaN) that x - trunc (x) gives. The + 0 turns the -0 of a whole
+// negative value into the +0 of x - trunc (x). The choices are made on the bits, so that no lane
+// ever converts a value out of range.
+inline float wrapFloatPhase (float x) noexcept
+{
+    const int32_t small = -(int32_t) (std::fabs (x) < 8388608.0f); // all ones or 0
+    const float safe = floatFromBits (floatBits (x) & small);
+    const auto truncated = (float) (int32_t) safe;
+    const float whole = floatFromBits ((floatBits (truncated) & small) | (floatBits (x) & ~small));
+    return (x - whole) + 0.0f;
+}
+
+// dst[i] = wrapFloatPhase (phases[i] + modulation[i]): a phase moved by a modulation, in one pass.
+void addAndWrapPhases (const float* phases, const float* modulation, float* dst, std::size_t n) noexcept;
 
 // out[i] = toFloatPhase (wrapPhase (phases[i])).
 void toFloatPhases (const double* phases, float* out, std::size_t n) noexcept;

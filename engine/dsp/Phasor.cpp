@@ -82,21 +82,29 @@ void PhasorBase::enableSync (bool shouldSync)
     syncEnabled = shouldSync;
 }
 
-void PhasorBase::applyPhaseModulation (float* values, unsigned n, unsigned channel, const PhasorParameters& p)
+const float* PhasorBase::applyPhaseModulation (const float* running, float* values, unsigned n, unsigned channel, const PhasorParameters& p)
 {
-    const bool modulated = p.sharedPhaseModulation != nullptr || (p.phaseModulation != nullptr && p.phaseModulation[channel] != nullptr);
+    const float* own = p.phaseModulation != nullptr ? p.phaseModulation[channel] : nullptr;
 
     // The running phase arrives wrapped already (never -0), and wrapping it again would change
     // nothing: with nothing to add or shape, there is nothing to do.
-    if (phaseOffset == 0.0f && ! modulated && p.phaseShape == nullptr)
-        return;
+    if (phaseOffset == 0.0f && p.sharedPhaseModulation == nullptr && own == nullptr && p.phaseShape == nullptr)
+        return running;
 
+    // A channel's own modulation alone (FM) is added and wrapped in one pass.
+    if (phaseOffset == 0.0f && p.sharedPhaseModulation == nullptr && p.phaseShape == nullptr)
+    {
+        addAndWrapPhases (running, own, values, n);
+        return values;
+    }
+
+    vec::copy (running, values, n);
     if (phaseOffset != 0.0f)
         vec::addConstant (values, phaseOffset, values, n);
     if (p.sharedPhaseModulation != nullptr)
         vec::add (values, p.sharedPhaseModulation, values, n);
-    if (p.phaseModulation != nullptr && p.phaseModulation[channel] != nullptr)
-        vec::add (values, p.phaseModulation[channel], values, n);
+    if (own != nullptr)
+        vec::add (values, own, values, n);
 
     if (p.phaseShape != nullptr)
     {
@@ -107,6 +115,7 @@ void PhasorBase::applyPhaseModulation (float* values, unsigned n, unsigned chann
     }
 
     vec::wrapPhase (values, values, n);
+    return values;
 }
 
 template <bool writePhases>
@@ -221,13 +230,15 @@ const float* Phasor::run (float* values, unsigned n, unsigned channel, const Pha
 
 void Phasor::process (float* values, unsigned n, unsigned channel, const PhasorParameters& p)
 {
-    if (n == 0 || channel >= phases.size())
-        return;
+    vec::copy (makePhases (values, n, channel, p), values, n);
+}
 
-    const float* made = run<true> (values, n, channel, p);
-    if (made != values)
-        vec::copy (made, values, n);
-    applyPhaseModulation (values, n, channel, p);
+const float* Phasor::makePhases (float* values, unsigned n, unsigned channel, const PhasorParameters& p)
+{
+    if (n == 0 || channel >= phases.size())
+        return values;
+
+    return applyPhaseModulation (run<true> (values, n, channel, p), values, n, channel, p);
 }
 
 void Phasor::advance (unsigned n, unsigned channel, const PhasorParameters& p)

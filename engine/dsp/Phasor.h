@@ -52,7 +52,10 @@ public:
 
     virtual void resetPhase (unsigned channel);
     virtual void enableSync (bool shouldSync);
-    virtual void applyPhaseModulation (float* values, unsigned n, unsigned channel, const PhasorParameters& parameters);
+    // Adds the offset and modulation to the running phases in `running` and shapes them, into
+    // `values`; returns where the result is: `running` itself when there is nothing to apply.
+    virtual const float* applyPhaseModulation (const float* running, float* values, unsigned n, unsigned channel,
+                                               const PhasorParameters& parameters);
 
     float phaseOffset = 0.0f; // cycles added to every phase
 
@@ -73,6 +76,11 @@ public:
     void reset() override;
     void resetPhase (unsigned channel) override;
     void process (float* values, unsigned numSamples, unsigned channel, const PhasorParameters& parameters) override;
+
+    // As process(), for a caller that only reads the phases: where nothing is added to phases
+    // made ahead (runAhead), they are left where they were made and that is returned;
+    // otherwise `values`, written as process() writes it.
+    const float* makePhases (float* values, unsigned numSamples, unsigned channel, const PhasorParameters& parameters);
 
     // Moves one channel's running phase on exactly as process() would, without writing phases:
     // for a source that is not heard this block but must carry on in phase.

@@ -2,6 +2,7 @@
 
 #include "engine/dsp/CpuFeatures.h"
 #include "engine/dsp/FloatBits.h"
+#include "engine/dsp/PhaseWrap.h"
 #include "engine/dsp/VectorExp.h"
 #include "engine/dsp/VectorLog.h"
 #include "engine/dsp/VectorSinCos.h"
@@ -237,19 +238,7 @@ void tan (const float* src, float* dst, std::size_t n)
 
 BRIMTAL_AVX2_CLONES void wrapPhase (const float* src, float* dst, std::size_t n)
 {
-    // x - trunc (x), truncating by integer conversion where that is exact; from 2^23 up every
-    // float is whole, and x - x gives the 0 (or the NaN of an infinity or NaN) that x - trunc (x)
-    // gives. The + 0 turns the -0 of a whole negative value into the +0 of x - trunc (x). The
-    // choices are made on the bits, so that no lane ever converts a value out of range and the
-    // compiler vectorises the loop.
     for (std::size_t i = 0; i < n; ++i)
-    {
-        const float x = src[i];
-        const int32_t small = -(int32_t) (std::fabs (x) < 8388608.0f); // all ones or 0
-        const float safe = floatFromBits (floatBits (x) & small);
-        const auto truncated = (float) (int32_t) safe;
-        const float whole = floatFromBits ((floatBits (truncated) & small) | (floatBits (x) & ~small));
-        dst[i] = (x - whole) + 0.0f;
-    }
+        dst[i] = wrapFloatPhase (src[i]);
 }
 } // namespace vec
