@@ -107,6 +107,40 @@ BRIMTAL_AVX2_CLONES void copyNotes (const float* pitch, const float* detune, flo
     }
 }
 
+// mix += (tone * factors) * level: a copy's tone, at its gain (none: already applied) and times
+// the unison level (1: none), added to the mix in one pass with the roundings of one pass per step.
+template <bool weighted, bool levelled>
+[[gnu::always_inline]] inline void addCopyOf (const float* tone, const float* factors, float level, float* mix, std::size_t n)
+{
+    for (std::size_t s = 0; s < n; ++s)
+    {
+        float t = tone[s];
+        if (weighted)
+            t = t * factors[s];
+        if (levelled)
+            t = t * level;
+        mix[s] = mix[s] + t;
+    }
+}
+
+BRIMTAL_AVX2_CLONES void addCopy (const float* tone, const float* factors, float level, bool levelled, float* mix, std::size_t n)
+{
+    if (factors != nullptr)
+    {
+        if (levelled)
+            addCopyOf<true, true> (tone, factors, level, mix, n);
+        else
+            addCopyOf<true, false> (tone, factors, level, mix, n);
+    }
+    else
+    {
+        if (levelled)
+            addCopyOf<false, true> (tone, factors, level, mix, n);
+        else
+            addCopyOf<false, false> (tone, factors, level, mix, n);
+    }
+}
+
 ADSRParameters envelopeTimes (const float* attack, const float* decay, const float* sustain, const float* release, uint64_t offset)
 {
     ADSRParameters p;
@@ -616,9 +650,7 @@ void NimboMonoSynth::renderSpan (float* out, const Span& span, uint64_t channelI
         p.factors = factors;
         float* tone = osc1Buffer + a;
         osc1.process (tone, (unsigned) count, (unsigned) (channelIndex + (uint64_t) i * channels), p);
-        if (unisonTarget != 2)
-            vec::multiplyConstant (tone, g, tone, count);
-        vec::add (mix, tone, mix, count);
+        addCopy (tone, nullptr, g, unisonTarget != 2, mix, count);
     }
 
     runCopiesAhead (osc2, osc2Frequencies, span.steadyOsc2, renderedCopies (2), channelIndex, channels, a, count,
@@ -638,10 +670,7 @@ void NimboMonoSynth::renderSpan (float* out, const Span& span, uint64_t channelI
         }
         float* tone = osc2Buffer + a;
         osc2.process (tone, (unsigned) count, channel, p);
-        vec::multiply (tone, osc2Factors + a, tone, count);
-        if (unisonTarget != 1)
-            vec::multiplyConstant (tone, g, tone, count);
-        vec::add (mix, tone, mix, count);
+        addCopy (tone, osc2Factors + a, g, unisonTarget != 1, mix, count);
     }
 
     float* audio = out + a;
