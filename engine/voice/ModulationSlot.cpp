@@ -17,11 +17,24 @@ void roundEach (float* data, std::size_t n)
 }
 
 // t += source x factor x amount in one pass, rounded step by step as three block operations
-// would: the source times the factor, that times the amount, then added to t.
-BRIMTAL_AVX2_CLONES void addModulation (float* t, const float* source, float factor, const float* amount, std::size_t n) noexcept
+// would: the source times the factor, that times the amount, then added to t. With `range`,
+// the sums are also held to [range[0], range[1]] as the final clamp holds them.
+BRIMTAL_AVX2_CLONES void addModulation (float* t, const float* source, float factor, const float* amount, std::size_t n,
+                                        const float* range) noexcept
 {
+    if (range == nullptr)
+    {
+        for (std::size_t i = 0; i < n; ++i)
+            t[i] = t[i] + source[i] * factor * amount[i];
+        return;
+    }
+
+    const float low = range[0], high = range[1];
     for (std::size_t i = 0; i < n; ++i)
-        t[i] = t[i] + source[i] * factor * amount[i];
+    {
+        const float x = t[i] + source[i] * factor * amount[i];
+        t[i] = x < low ? low : (x > high ? high : x);
+    }
 }
 } // namespace
 
@@ -77,7 +90,12 @@ void ModulationSlot::apply (const ModulationSlot& slot, uint64_t count, const fl
         f *= 2.0f;
     }
 
-    addModulation (t, source, f, slot.amount, n);
+    // A destination in its own linear domain is clamped right after the sum, in the same pass.
+    const float range[2] = { e.minimum, e.maximum };
+    const bool clampNow = e.toPlain == nullptr && ! e.frequencyDomain && ! e.noteDomain && ! e.snapToValues;
+    addModulation (t, source, f, slot.amount, n, clampNow ? range : nullptr);
+    if (clampNow)
+        return;
 
     if (e.toPlain != nullptr)
         e.toPlain (e.minimum, e.maximum, t, (unsigned) n);
