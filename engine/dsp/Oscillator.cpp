@@ -84,15 +84,11 @@ void Oscillator::shapePhase (float* phases, unsigned n, unsigned channel, const 
     }
 }
 
-void Oscillator::readTable (const float* table, float* values, unsigned n, const int32_t* rows) const
+const float* Oscillator::plainTable() const noexcept
 {
-    WaveformTables::readBlock (table, rows, values, values, n);
-}
-
-// Two saws half a cycle apart make a band-limited square: -1 on [0, 0.5), +1 on [0.5, 1).
-void Oscillator::readSquare (float* values, unsigned n, const int32_t* rows) const
-{
-    WaveformTables::readOffsetDifference (tables->saw(), rows, values, 0.5f, values, n);
+    if (! bandLimited || curver != nullptr || waveshaper != nullptr || (kind != triangle && kind != saw) || phaseOffsets[kind] > 0.0f)
+        return nullptr;
+    return kind == triangle ? tables->triangle() : tables->saw();
 }
 
 void Oscillator::advance (unsigned n, unsigned channel, const OscillatorParameters& parameters)
@@ -122,13 +118,33 @@ void Oscillator::process (float* values, unsigned n, unsigned channel, const Osc
         phasor.process (values, n, channel, p);
     }
 
+    render (values, values, nullptr, nullptr, n, channel, parameters);
+}
+
+void Oscillator::mixInto (const float* phase, float* scratch, const float* factors, float* mix, unsigned n, unsigned channel,
+                          const OscillatorParameters& parameters)
+{
+    if (n > 0)
+        render (phase, scratch, factors, mix, n, channel, parameters);
+}
+
+void Oscillator::render (const float* phase, float* values, const float* factors, float* mix, unsigned n, unsigned channel,
+                         const OscillatorParameters& parameters)
+{
     if (kind >= 0 && kind <= fallingSaw && phaseOffsets[kind] > 0.0f)
     {
-        vec::addConstant (values, phaseOffsets[kind], values, n);
+        vec::addConstant (phase, phaseOffsets[kind], values, n);
         vec::wrapPhase (values, values, n);
+        phase = values;
     }
 
-    shapePhase (values, n, channel, parameters.shape);
+    if (curver != nullptr || waveshaper != nullptr)
+    {
+        if (phase != values)
+            vec::copy (phase, values, n);
+        shapePhase (values, n, channel, parameters.shape);
+        phase = values;
+    }
 
     const bool readsTables = bandLimited && (kind == triangle || kind == saw || kind == square);
     const int32_t* rows = parameters.tableRows;
@@ -138,46 +154,62 @@ void Oscillator::process (float* values, unsigned n, unsigned channel, const Osc
         rows = ownRows.get();
     }
 
+    if (readsTables && mix != nullptr)
+    {
+        // Two saws half a cycle apart make a band-limited square: -1 on [0, 0.5), +1 on [0.5, 1).
+        if (kind == square)
+            WaveformTables::mixOffsetDifference (tables->saw(), factors, rows, phase, 0.5f, mix, n);
+        else
+        {
+            const float* table = kind == triangle ? tables->triangle() : tables->saw();
+            WaveformTables::mixBlock (&table, &factors, 1, rows, phase, mix, n);
+        }
+        return;
+    }
+
     switch (kind)
     {
         case cosine:
-            vec::multiplyConstant (values, twoPi, values, n);
+            vec::multiplyConstant (phase, twoPi, values, n);
             vec::cos (values, values, n);
             break;
         case sine:
-            vec::multiplyConstant (values, twoPi, values, n);
+            vec::multiplyConstant (phase, twoPi, values, n);
             vec::sin (values, values, n);
             break;
         case triangle:
             if (bandLimited)
-                readTable (tables->triangle(), values, n, rows);
+                WaveformTables::readBlock (tables->triangle(), rows, phase, values, n);
             else
                 for (unsigned i = 0; i < n; ++i)
-                    values[i] = 1.0f - 4.0f * std::min (values[i], 1.0f - values[i]);
+                    values[i] = 1.0f - 4.0f * std::min (phase[i], 1.0f - phase[i]);
             break;
         case saw:
             if (bandLimited)
-                readTable (tables->saw(), values, n, rows);
+                WaveformTables::readBlock (tables->saw(), rows, phase, values, n);
             else
                 for (unsigned i = 0; i < n; ++i)
-                    values[i] = 2.0f * values[i] - 1.0f;
+                    values[i] = 2.0f * phase[i] - 1.0f;
             break;
         case square:
             if (bandLimited)
-                readSquare (values, n, rows);
+                WaveformTables::readOffsetDifference (tables->saw(), rows, phase, 0.5f, values, n);
             else
-                thresholdSquare (values, 0.5f, 1.0f, values, n);
+                thresholdSquare (phase, 0.5f, 1.0f, values, n);
             break;
         case noise:
             noiseSource.process (values, n);
             break;
         case fallingSaw:
             for (unsigned i = 0; i < n; ++i)
-                values[i] = 1.0f - 2.0f * values[i];
+                values[i] = 1.0f - 2.0f * phase[i];
             break;
         default:
             vec::zero (values, n);
             break;
     }
+
+    if (mix != nullptr)
+        multiplyAdd (values, factors, mix, mix, n);
 }
 } // namespace VorkalDSP

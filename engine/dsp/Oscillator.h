@@ -67,6 +67,16 @@ public:
     void reset() override;
     void process (float* values, unsigned numSamples, unsigned channel, const OscillatorParameters& parameters) override;
 
+    // process() of a supplied phase, scaled and added into a mix: mix[i] + value[i] * factors[i],
+    // the product rounded before the sum. `phase` is left as it is; `scratch` (n samples) holds
+    // the shaped phase or the values on the way where the oscillator needs them.
+    void mixInto (const float* phase, float* scratch, const float* factors, float* mix, unsigned numSamples, unsigned channel,
+                  const OscillatorParameters& parameters);
+
+    // The table this oscillator reads at the phase just as it comes (band-limited triangle or saw,
+    // no phase offset or shaper), or null: oscillators of a group with one can be read together.
+    const float* plainTable() const noexcept;
+
     // Moves the oscillator on as process() would, without rendering: its own phase for the
     // channel (unless the phase is supplied) and the noise. A source that is not heard this
     // block carries on from where it would have been.
@@ -81,8 +91,10 @@ public:
 
 private:
     void shapePhase (float* phases, unsigned n, unsigned channel, const ModulatableValue& shape);
-    void readTable (const float* table, float* values, unsigned n, const int32_t* rows) const;
-    void readSquare (float* values, unsigned n, const int32_t* rows) const;
+    // The waveform of `phase` into `values` (which may be `phase`), or with `factors` its mix
+    // into `mix` (then `values` is scratch).
+    void render (const float* phase, float* values, const float* factors, float* mix, unsigned n, unsigned channel,
+                 const OscillatorParameters& parameters);
 
     Phasor phasor;
     std::unique_ptr<PhaseCurver> curver;

@@ -1,6 +1,7 @@
 #include "engine/dsp/OscillatorBank.h"
 
 #include "engine/dsp/VectorPrimitives.h"
+#include "engine/dsp/WaveformTables.h"
 
 namespace VorkalDSP
 {
@@ -44,14 +45,24 @@ void OscillatorBank::process (float* out, unsigned n, unsigned channel, const Os
             continue;
         }
 
+        if (parameters.factors != nullptr)
+        {
+            // Two plain table reads in a row, both heard, share the work of locating the phase.
+            const float* pair[] = { oscillators[k]->plainTable(), k + 1 < oscillators.size() ? oscillators[k + 1]->plainTable() : nullptr };
+            if (pair[0] != nullptr && pair[1] != nullptr && ! leftOut (k + 1))
+            {
+                WaveformTables::mixBlock (pair, parameters.factors + k, 2, each.tableRows, phase, out, n);
+                ++k;
+            }
+            else
+                oscillators[k]->mixInto (phase, scratch, parameters.factors[k], out, n, channel, each);
+            continue;
+        }
+
         vec::copy (phase, scratch, n);
         oscillators[k]->process (scratch, n, channel, each);
 
-        if (parameters.factors != nullptr)
-        {
-            vec::multiply (scratch, parameters.factors[k], scratch, n);
-        }
-        else if (parameters.gains != nullptr && parameters.gains[k] != nullptr)
+        if (parameters.gains != nullptr && parameters.gains[k] != nullptr)
         {
             GainParameters g;
             g.gain.setBuffer (parameters.gains[k]);

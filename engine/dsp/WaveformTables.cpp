@@ -114,23 +114,54 @@ constexpr unsigned readStretch = 64;
 
 namespace
 {
+// The look-ups and interpolation of a located stretch.
+void readLocatedPlain (const float* table, const int32_t* indices, const float* fractions, float* out, unsigned m) noexcept
+{
+    float first[readStretch], second[readStretch];
+    for (unsigned i = 0; i < m; ++i)
+    {
+        first[i] = table[indices[i]];
+        second[i] = table[indices[i] + 1];
+    }
+
+    interpolate (first, second, fractions, out, m);
+}
+
+// out + value * factor, the product rounded before the sum.
+void mixInPlain (const float* values, const float* factors, float* out, unsigned m) noexcept
+{
+    for (unsigned i = 0; i < m; ++i)
+        out[i] = out[i] + values[i] * factors[i];
+}
+
 void readBlockPlain (const float* table, const int32_t* rows, const float* phases, float* out, unsigned n) noexcept
 {
-    float fractions[readStretch], first[readStretch], second[readStretch];
+    float fractions[readStretch];
     int32_t indices[readStretch];
 
     for (unsigned start = 0; start < n; start += readStretch)
     {
         const unsigned m = std::min (readStretch, n - start);
         locate (phases + start, rows + start, indices, fractions, m);
+        readLocatedPlain (table, indices, fractions, out + start, m);
+    }
+}
 
-        for (unsigned i = 0; i < m; ++i)
+void mixBlockPlain (const float* const* tables, const float* const* factors, unsigned count, const int32_t* rows, const float* phases, float* out,
+                    unsigned n) noexcept
+{
+    float fractions[readStretch], values[readStretch];
+    int32_t indices[readStretch];
+
+    for (unsigned start = 0; start < n; start += readStretch)
+    {
+        const unsigned m = std::min (readStretch, n - start);
+        locate (phases + start, rows + start, indices, fractions, m);
+        for (unsigned t = 0; t < count; ++t)
         {
-            first[i] = table[indices[i]];
-            second[i] = table[indices[i] + 1];
+            readLocatedPlain (tables[t], indices, fractions, values, m);
+            mixInPlain (values, factors[t] + start, out + start, m);
         }
-
-        interpolate (first, second, fractions, out + start, m);
     }
 }
 
@@ -145,6 +176,25 @@ void readOffsetDifferencePlain (const float* table, const int32_t* rows, const f
         readBlockPlain (table, rows + start, shifted, shifted, m);
         readBlockPlain (table, rows + start, phases + start, out + start, m);
         vec::subtract (shifted, out + start, out + start, m);
+    }
+}
+
+// readOffsetDifference(), or with factors its mix into out.
+void offsetDifferencePlain (const float* table, const float* factors, const int32_t* rows, const float* phases, float offset, float* out,
+                            unsigned n) noexcept
+{
+    if (factors == nullptr)
+    {
+        readOffsetDifferencePlain (table, rows, phases, offset, out, n);
+        return;
+    }
+
+    float values[readStretch];
+    for (unsigned start = 0; start < n; start += readStretch)
+    {
+        const unsigned m = std::min (readStretch, n - start);
+        readOffsetDifferencePlain (table, rows + start, phases + start, offset, values, m);
+        mixInPlain (values, factors + start, out + start, m);
     }
 }
 
@@ -222,9 +272,37 @@ BRIMTAL_TARGET_AVX2 inline void storeEight (float* out, unsigned count, __m256 v
         _mm256_maskstore_ps (out, laneMask (count), value);
 }
 
+// A group of eight, of which `count` are there; the others read as 0.
+BRIMTAL_TARGET_AVX2 inline __m256 loadFloats (const float* values, unsigned count) noexcept
+{
+    return count >= 8 ? _mm256_loadu_ps (values) : _mm256_maskload_ps (values, laneMask (count));
+}
+
+// sum + value * factors of a group of eight: the product rounded before the sum, as a multiply
+// pass and an add pass give.
+BRIMTAL_TARGET_AVX2 inline __m256 mixEight (__m256 sum, __m256 value, const float* factors, unsigned count) noexcept
+{
+    return _mm256_add_ps (sum, _mm256_mul_ps (value, loadFloats (factors, count)));
+}
+
+// Locates a stretch of up to 64 phases eight at a time (the indices pass through memory: scalar
+// loads of them are cheaper than extracting them from a register). A last group of fewer than
+// eight works in masked lanes.
+BRIMTAL_TARGET_AVX2 inline void locateStretch (const int32_t* rows, const float* phases, unsigned m, int32_t* indices, float* fractions) noexcept
+{
+    for (unsigned i = 0; i < m; i += 8)
+    {
+        __m256i row, index;
+        __m256 phase, fraction;
+        loadEight (rows + i, phases + i, m - i, row, phase);
+        locateEight (row, phase, index, fraction);
+        _mm256_store_si256 ((__m256i*) (indices + i), index);
+        _mm256_store_ps (fractions + i, fraction);
+    }
+}
+
 // Over stretches of up to 64 phases: locate them all, then read and interpolate them eight at a
-// time (the indices pass through memory: scalar loads of them are cheaper than extracting them
-// from a register). A last group of fewer than eight works in masked lanes.
+// time.
 BRIMTAL_TARGET_AVX2 void readBlockWide (const float* table, const int32_t* rows, const float* phases, float* out, unsigned n) noexcept
 {
     alignas (32) int32_t indices[readStretch];
@@ -233,22 +311,33 @@ BRIMTAL_TARGET_AVX2 void readBlockWide (const float* table, const int32_t* rows,
     for (unsigned start = 0; start < n; start += readStretch)
     {
         const unsigned m = std::min (readStretch, n - start);
+        locateStretch (rows + start, phases + start, m, indices, fractions);
         for (unsigned i = 0; i < m; i += 8)
-        {
-            __m256i row, index;
-            __m256 phase, fraction;
-            loadEight (rows + start + i, phases + start + i, m - i, row, phase);
-            locateEight (row, phase, index, fraction);
-            _mm256_store_si256 ((__m256i*) (indices + i), index);
-            _mm256_store_ps (fractions + i, fraction);
-        }
-
-        for (unsigned i = 0; i < m; i += 8)
-        {
             storeEight (out + start + i, m - i, interpolateEight (table, indices + i, _mm256_load_ps (fractions + i)));
+    }
+}
+
+BRIMTAL_TARGET_AVX2 void mixBlockWide (const float* const* tables, const float* const* factors, unsigned count, const int32_t* rows,
+                                       const float* phases, float* out, unsigned n) noexcept
+{
+    alignas (32) int32_t indices[readStretch];
+    alignas (32) float fractions[readStretch];
+
+    for (unsigned start = 0; start < n; start += readStretch)
+    {
+        const unsigned m = std::min (readStretch, n - start);
+        locateStretch (rows + start, phases + start, m, indices, fractions);
+        for (unsigned i = 0; i < m; i += 8)
+        {
+            const __m256 fraction = _mm256_load_ps (fractions + i);
+            __m256 sum = loadFloats (out + start + i, m - i);
+            for (unsigned t = 0; t < count; ++t)
+                sum = mixEight (sum, interpolateEight (tables[t], indices + i, fraction), factors[t] + start + i, m - i);
+            storeEight (out + start + i, m - i, sum);
         }
     }
 }
+
 // vec::wrapPhase() of eight values: x - trunc (x), + 0 for the sign of a zero. Truncating in
 // floating point gives the same whole part as its integer conversion wherever that is exact (a
 // zero's sign aside, which x - whole never shows), and x itself from 2^23 up, NaN and infinity
@@ -259,7 +348,9 @@ BRIMTAL_TARGET_AVX2 inline __m256 wrapEight (__m256 x) noexcept
     return _mm256_add_ps (_mm256_sub_ps (x, whole), _mm256_setzero_ps());
 }
 
-BRIMTAL_TARGET_AVX2 void readOffsetDifferenceWide (const float* table, const int32_t* rows, const float* phases, float offset, float* out, unsigned n) noexcept
+// readOffsetDifference(), or with factors its mix into out.
+BRIMTAL_TARGET_AVX2 void offsetDifferenceWide (const float* table, const float* factors, const int32_t* rows, const float* phases, float offset,
+                                               float* out, unsigned n) noexcept
 {
     alignas (32) int32_t indices[2][readStretch];
     alignas (32) float fractions[2][readStretch];
@@ -286,36 +377,47 @@ BRIMTAL_TARGET_AVX2 void readOffsetDifferenceWide (const float* table, const int
         {
             const __m256 ahead = interpolateEight (table, indices[0] + i, _mm256_load_ps (fractions[0] + i));
             const __m256 here = interpolateEight (table, indices[1] + i, _mm256_load_ps (fractions[1] + i));
-            storeEight (out + start + i, m - i, _mm256_sub_ps (ahead, here));
+            const __m256 difference = _mm256_sub_ps (ahead, here);
+            if (factors == nullptr)
+                storeEight (out + start + i, m - i, difference);
+            else
+                storeEight (out + start + i, m - i, mixEight (loadFloats (out + start + i, m - i), difference, factors + start + i, m - i));
         }
     }
 }
 #endif
 } // namespace
 
-void WaveformTables::readOffsetDifference (const float* table, const int32_t* rows, const float* phases, float offset, float* out, unsigned n) noexcept
-{
+// The AVX2 form of a read where the processor has it, else the plain one.
 #if BRIMTAL_WIDE_TABLE_READS
-    if (CpuFeatures::hasAvx2Fma())
-    {
-        readOffsetDifferenceWide (table, rows, phases, offset, out, n);
-        return;
-    }
+#define BRIMTAL_WIDE_OR_PLAIN(wide, plain) (CpuFeatures::hasAvx2Fma() ? (wide) : (plain))
+#else
+#define BRIMTAL_WIDE_OR_PLAIN(wide, plain) (plain)
 #endif
-    readOffsetDifferencePlain (table, rows, phases, offset, out, n);
-}
 
 void WaveformTables::readBlock (const float* table, const int32_t* rows, const float* phases, float* out, unsigned n) noexcept
 {
-#if BRIMTAL_WIDE_TABLE_READS
-    if (CpuFeatures::hasAvx2Fma())
-    {
-        readBlockWide (table, rows, phases, out, n);
-        return;
-    }
-#endif
-    readBlockPlain (table, rows, phases, out, n);
+    BRIMTAL_WIDE_OR_PLAIN (readBlockWide, readBlockPlain) (table, rows, phases, out, n);
 }
+
+void WaveformTables::readOffsetDifference (const float* table, const int32_t* rows, const float* phases, float offset, float* out, unsigned n) noexcept
+{
+    BRIMTAL_WIDE_OR_PLAIN (offsetDifferenceWide, offsetDifferencePlain) (table, nullptr, rows, phases, offset, out, n);
+}
+
+void WaveformTables::mixBlock (const float* const* tables, const float* const* factors, unsigned count, const int32_t* rows, const float* phases,
+                               float* out, unsigned n) noexcept
+{
+    BRIMTAL_WIDE_OR_PLAIN (mixBlockWide, mixBlockPlain) (tables, factors, count, rows, phases, out, n);
+}
+
+void WaveformTables::mixOffsetDifference (const float* table, const float* factors, const int32_t* rows, const float* phases, float offset,
+                                          float* out, unsigned n) noexcept
+{
+    BRIMTAL_WIDE_OR_PLAIN (offsetDifferenceWide, offsetDifferencePlain) (table, factors, rows, phases, offset, out, n);
+}
+
+#undef BRIMTAL_WIDE_OR_PLAIN
 
 BRIMTAL_AVX2_CLONES void WaveformTables::rowsFor (const float* frequencies, int32_t* rows, unsigned n) noexcept
 {

@@ -83,6 +83,16 @@ public:
     // square. Both phases are located and read in one pass.
     static void readOffsetDifference (const float* table, const int32_t* rows, const float* phases, float offset, float* out, unsigned n) noexcept;
 
+    // The reads above scaled and added into a mix, as an oscillator bank sums its waveforms:
+    // each value times its factor (rounded to float), added to out. mixBlock() reads `count`
+    // tables (1 or 2) at the same phases, locating each phase once for all of them:
+    //   out[i] = (out[i] + read (tables[0], rows[i], phases[i]) * factors[0][i]) + read (tables[1], ...) * factors[1][i]
+    // mixOffsetDifference() adds readOffsetDifference() times factors[i].
+    static void mixBlock (const float* const* tables, const float* const* factors, unsigned count, const int32_t* rows, const float* phases,
+                          float* out, unsigned n) noexcept;
+    static void mixOffsetDifference (const float* table, const float* factors, const int32_t* rows, const float* phases, float offset,
+                                     float* out, unsigned n) noexcept;
+
 private:
     WaveformTables();
 

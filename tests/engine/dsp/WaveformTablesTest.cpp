@@ -112,6 +112,16 @@ TEST (WaveformTables, BlockReadsAndRowsMatchTheSingleOnes)
         return (float) ((double) table[index] * (double) (1.0f - fraction) + (double) (fraction * table[index + 1]));
     };
 
+    // A bank's mix: factors of either sign, 0 and denormal, added to a running sum that starts at
+    // zeros of both signs and a few values.
+    std::vector<float> factors (phases.size()), otherFactors (phases.size()), sums (phases.size());
+    for (std::size_t i = 0; i < phases.size(); ++i)
+    {
+        factors[i] = i % 7 == 0 ? 0.0f : i % 11 == 0 ? 1.0e-40f : std::cos (0.37f * (float) i) * 2.5f;
+        otherFactors[i] = std::sin (0.23f * (float) i);
+        sums[i] = i % 3 == 0 ? 0.0f : i % 3 == 1 ? -0.0f : std::sin (1.3f * (float) i);
+    }
+
     for (int row : { 0, 1, 50, 733, 734 })
     {
         const std::vector<int32_t> sameRow (phases.size(), row);
@@ -128,6 +138,22 @@ TEST (WaveformTables, BlockReadsAndRowsMatchTheSingleOnes)
             vec::addConstant (phases.data(), 0.5f, shifted.data(), shifted.size());
             vec::wrapPhase (shifted.data(), shifted.data(), shifted.size());
             WaveformTables::readOffsetDifference (table, sameRow.data(), difference.data(), 0.5f, difference.data(), (unsigned) difference.size());
+            // The same reads scaled and mixed in: one table, two at the same phases, the square.
+            const float* other = table == tables.saw() ? tables.triangle() : tables.saw();
+            const float* both[] = { table, other };
+            const float* bothFactors[] = { factors.data(), otherFactors.data() };
+            std::vector<float> mixed (sums), pairMixed (sums), squareMixed (sums);
+            WaveformTables::mixBlock (both, bothFactors, 1, sameRow.data(), phases.data(), mixed.data(), (unsigned) mixed.size());
+            WaveformTables::mixBlock (both, bothFactors, 2, sameRow.data(), phases.data(), pairMixed.data(), (unsigned) pairMixed.size());
+            WaveformTables::mixOffsetDifference (table, factors.data(), sameRow.data(), phases.data(), 0.5f, squareMixed.data(), (unsigned) squareMixed.size());
+            for (std::size_t i = 0; i < phases.size(); ++i)
+            {
+                const float first = sums[i] + WaveformTables::read (table, row, phases[i]) * factors[i];
+                ASSERT_TRUE (sameBits (mixed[i], first)) << "row " << row << ", phase " << phases[i];
+                ASSERT_TRUE (sameBits (pairMixed[i], first + WaveformTables::read (other, row, phases[i]) * otherFactors[i])) << "row " << row << ", phase " << phases[i];
+                ASSERT_TRUE (sameBits (squareMixed[i], sums[i] + difference[i] * factors[i])) << "row " << row << ", phase " << phases[i];
+            }
+
             for (std::size_t i = 0; i < phases.size(); ++i)
             {
                 ASSERT_TRUE (sameBits (WaveformTables::read (table, row, phases[i]), plainRead (table, row, phases[i]))) << "row " << row << ", phase " << phases[i];
