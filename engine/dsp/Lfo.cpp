@@ -79,13 +79,14 @@ void Lfo::render (float* out, unsigned count, unsigned, const LfoParameters& par
     else
         renderFree (out, count, parameters, triggers);
 
+    // Without an amount the shape is scaled by exactly 1, which leaves every value as it is.
     if (parameters.amount != nullptr)
+    {
         vec::multiplyConstant (parameters.amount, 0.01f, amountBuffer, count);
-    else
-        vec::set (1.0f, amountBuffer, count);
-    if (squareAmount)
-        vec::square (amountBuffer, amountBuffer, count);
-    vec::multiply (out, amountBuffer, out, count);
+        if (squareAmount)
+            vec::square (amountBuffer, amountBuffer, count);
+        vec::multiply (out, amountBuffer, out, count);
+    }
 
     if (smoothOutput)
     {
@@ -347,5 +348,4 @@ void Lfo::makeRamp (float* out, unsigned n, double periodMs, const float* trigge
 
     if (! std::isfinite (phase))
         phase = 0.0;
-    vec::copy (out, phaseBuffer, n);
 }

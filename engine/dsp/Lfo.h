@@ -88,7 +88,7 @@ private:
 
     float tempo = 120.0f;
 
-    SampleBuffer phaseBuffer, amountBuffer, shapeBuffer;
+    SampleBuffer amountBuffer, shapeBuffer;
     std::unique_ptr<double[]> positions; // renderLocked's cycle positions of a stretch
     BiquadFilter smoothingFilter;
 };
