@@ -33,7 +33,8 @@ void OscillatorBank::process (float* out, unsigned n, unsigned channel, const Os
         return;
     }
 
-    makePhase (phase, n, channel, parameters);
+    // The oscillators only read the shared phase, so it can stay where the phasor made it.
+    const float* shared = phasesFor (phase, n, channel, parameters);
 
     const OscillatorParameters each = forEachOscillator (parameters, n);
 
@@ -51,15 +52,15 @@ void OscillatorBank::process (float* out, unsigned n, unsigned channel, const Os
             const float* pair[] = { oscillators[k]->plainTable(), k + 1 < oscillators.size() ? oscillators[k + 1]->plainTable() : nullptr };
             if (pair[0] != nullptr && pair[1] != nullptr && ! leftOut (k + 1))
             {
-                WaveformTables::mixBlock (pair, parameters.factors + k, 2, each.tableRows, phase, out, n);
+                WaveformTables::mixBlock (pair, parameters.factors + k, 2, each.tableRows, shared, out, n);
                 ++k;
             }
             else
-                oscillators[k]->mixInto (phase, scratch, parameters.factors[k], out, n, channel, each);
+                oscillators[k]->mixInto (shared, scratch, parameters.factors[k], out, n, channel, each);
             continue;
         }
 
-        vec::copy (phase, scratch, n);
+        vec::copy (shared, scratch, n);
         oscillators[k]->process (scratch, n, channel, each);
 
         if (parameters.gains != nullptr && parameters.gains[k] != nullptr)
