@@ -1,5 +1,7 @@
 #include "engine/dsp/Oscillator.h"
 
+#include "engine/dsp/CpuFeatures.h"
+#include "engine/dsp/PhaseWrap.h"
 #include "engine/dsp/VectorFunctions.h"
 #include "engine/dsp/VectorPrimitives.h"
 #include "engine/dsp/WaveformTables.h"
@@ -17,6 +19,13 @@ constexpr float twoPi = 6.28318530717958647692f;
 // The square is read a quarter cycle late, so that together with the phase curver it starts
 // low and the pulse width moves its rising edge.
 constexpr float phaseOffsets[] = { 0.0f, 0.0f, 0.0f, 0.0f, 0.25f, 0.0f, 0.0f };
+
+// The phases moved by a fixed offset and wrapped, in one pass.
+BRIMTAL_AVX2_CLONES void offsetPhases (const float* phases, float offset, float* dst, unsigned n) noexcept
+{
+    for (unsigned i = 0; i < n; ++i)
+        dst[i] = wrapFloatPhase (phases[i] + offset);
+}
 } // namespace
 
 Oscillator::Oscillator (int32_t oscillatorKind, int32_t shaper, bool isBandLimited)
@@ -133,8 +142,7 @@ void Oscillator::render (const float* phase, float* values, const float* factors
 {
     if (kind >= 0 && kind <= fallingSaw && phaseOffsets[kind] > 0.0f)
     {
-        vec::addConstant (phase, phaseOffsets[kind], values, n);
-        vec::wrapPhase (values, values, n);
+        offsetPhases (phase, phaseOffsets[kind], values, n);
         phase = values;
     }
 
