@@ -213,7 +213,8 @@ void NimboDSPKernel::renderSegment (uint64_t n, uint64_t startSample, int32_t pa
     for (const auto& p : smoothedParameters)
     {
         bool refilled = false;
-        p.smoother->render (n, refilled);
+        if (! p.smoother->holdsFilled (n))
+            p.smoother->render (n, refilled);
         parameterBuffers.blockRendered (p.index, p.smoother->getBuffer(), refilled);
     }
 

@@ -27,6 +27,10 @@ public:
     // Renders the next n (<= 4096) values. usesBuffer is set whenever the buffer was written.
     const float* render (uint64_t n, bool& usesBuffer);
 
+    // Whether render (n) would leave everything as it is: no ramp, and the buffer already holds
+    // n copies of the value. A caller with many smoothers passes those over without a call.
+    bool holdsFilled (uint64_t n) const noexcept { return remaining == 0 && filled && (n < capacity ? n : capacity) == filledLength; }
+
     // Jumps to the requested target: nothing remains of a ramp.
     void snap();
 

@@ -62,6 +62,26 @@ TEST (LinearSmoother, HoldingRefillsOnlyWhenTheLengthChanges)
     EXPECT_FALSE (used);
     s.render (16, used);
     EXPECT_TRUE (used);
+
+    // holdsFilled() foretells exactly the renders that leave everything as it is, which the
+    // kernel passes over: holding, ramping, after a jump, and for a length beyond the buffer.
+    const auto foretells = [&s] (uint64_t n) {
+        const bool holds = s.holdsFilled (n);
+        bool written = false;
+        const float before = s.currentValue();
+        s.render (n, written);
+        return holds == ! written && (! holds || s.currentValue() == before);
+    };
+    EXPECT_TRUE (foretells (16));
+    EXPECT_TRUE (foretells (16));
+    s.setTarget (1.0f, 40, false);
+    for (uint64_t n : { 16u, 16u, 16u, 16u })
+        EXPECT_TRUE (foretells (n)) << n;
+    s.setTarget (0.5f, 0, false);
+    EXPECT_TRUE (foretells (16));
+    EXPECT_TRUE (foretells (LinearSmoother::capacity));
+    EXPECT_TRUE (foretells (LinearSmoother::capacity + 1));
+    EXPECT_TRUE (s.holdsFilled (LinearSmoother::capacity));
 }
 
 TEST (LinearSmoother, ControllerTargetsAreAdoptedOnlyWithANewVersion)
