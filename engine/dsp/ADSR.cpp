@@ -6,6 +6,36 @@
 #include <algorithm>
 #include <cstring>
 
+namespace
+{
+// An empty statement the compiler may neither drop nor move: a rarely taken branch that holds
+// one stays a branch instead of becoming a min or max instruction.
+inline void keepAsBranch() noexcept
+{
+#if defined(__GNUC__)
+    asm volatile ("");
+#endif
+}
+
+// std::max (std::min (x, upper), lower), by the same comparisons. The level is seldom clamped,
+// and a predicted branch keeps the clamps out of the chain of operations from one sample's
+// level to the next, which is what the envelope's time goes to.
+inline float clampRarely (float x, float lower, float upper) noexcept
+{
+    if (upper < x)
+    {
+        x = upper;
+        keepAsBranch();
+    }
+    if (x < lower)
+    {
+        x = lower;
+        keepAsBranch();
+    }
+    return x;
+}
+} // namespace
+
 namespace VorkalDSP
 {
 void ADSR::prepare (int newNumChannels, double newSampleRate)
@@ -144,6 +174,128 @@ bool ADSR::holdsStill (float* out, unsigned count, const float* gate, const floa
     return true;
 }
 
+unsigned ADSR::quietUntil (unsigned from, unsigned count, const float* gate, const float* triggers) const
+{
+    // The first sample from `from` on whose gate differs from the last one or that retriggers.
+    // Mostly there is none: a gate and triggers that hold still to the end are seen at once.
+    const unsigned rest = count - from;
+    if (rest > 0 && (gate[from] != 0.0f) == gateWasOn && isConstant (gate + from, rest)
+        && (triggers == nullptr || isConstantAt (triggers + from, rest, 0.0f)))
+        return count;
+
+    unsigned end = from;
+    if (gateWasOn)
+        while (end < count && gate[end] != 0.0f)
+            ++end;
+    else
+        while (end < count && gate[end] == 0.0f)
+            ++end;
+
+    if (triggers != nullptr)
+        for (unsigned i = from; i < end; ++i)
+            if (triggers[i] != 0.0f)
+                return i;
+    return end;
+}
+
+unsigned ADSR::stepQuietly (float* out, unsigned from, unsigned end, const float* peak, const ADSRParameters& p, bool stopWhereSettled)
+{
+    // Between note events the state changes only where the level reaches a mark: the attack its
+    // peak, the quick fade 0. Each loop takes the full step's arithmetic and clamps for its state
+    // and returns at the sample where that state would change, or where the check for rest is
+    // due, leaving that sample to the full step. The level stays in a register.
+    float x = level;
+    unsigned k = from;
+
+    switch (state)
+    {
+        case attackState:
+        {
+            const float* rates = attackRates;
+            for (; k < end && ! (x >= peak[k]); ++k)
+            {
+                out[k] = x;
+                x = clampRarely (x + peak[k] * rates[k], 0.0f, peak[k]);
+            }
+            attackEndLevel = k > from ? x : attackEndLevel;
+            break;
+        }
+
+        case decayState:
+        {
+            // Above the sustain level -(level - sustain) * rate and (sustain - level) * rate are the
+            // same number, so both sides share one form and differ only in their clamps.
+            const float* rates = decayRates;
+            const float* sustainBuffer = p.sustain.useBuffer ? p.sustain.buffer : nullptr;
+            const float sustainValue = p.sustain.value;
+            const bool settleStops = stopWhereSettled && gateWasOn;
+            for (; k < end; ++k)
+            {
+                const float sustainLevel = (sustainBuffer != nullptr ? sustainBuffer[k] : sustainValue) * peak[k];
+                float next;
+                if (x > sustainLevel)
+                    next = clampRarely (x + (sustainLevel - x) * rates[k], sustainLevel, 1.0f);
+                else if (x < sustainLevel)
+                    next = clampRarely (x + (sustainLevel - x) * rates[k], 0.0f, sustainLevel);
+                else
+                    next = clampRarely (x + 0.0f, 0.0f, 1.0f);
+
+                // Where a held note settles, the full step looks (once a call) whether the rest
+                // of the call can be filled.
+                if (settleStops && ! (next != x))
+                    break;
+                out[k] = x;
+                x = next;
+            }
+            break;
+        }
+
+        case releaseState:
+        {
+            const float* rates = releaseRates;
+            const float fall = -releaseStartLevel;
+            for (; k < end; ++k)
+            {
+                if (x == 0.0f)
+                {
+                    // At rest the level holds and the output is 0 to the next note event.
+                    if (stopWhereSettled && ! gateWasOn)
+                        break;
+                    vec::zero (out + k, end - k);
+                    k = end;
+                    break;
+                }
+                out[k] = x;
+                x = clampRarely (x + fall * rates[k], 0.0f, 1.0f);
+            }
+            break;
+        }
+
+        case quickFadeState:
+        case forcedFadeState:
+        {
+            // The quick fade turns to the attack at 0; the forced fade stays.
+            const bool endsAtZero = state == quickFadeState;
+            for (; k < end && ! (endsAtZero && x == 0.0f); ++k)
+            {
+                out[k] = x;
+                x = clampRarely (x + -peak[k] * 0.0078125f, 0.0f, 1.0f);
+            }
+            break;
+        }
+
+        default:
+            break;
+    }
+
+    if (k > from)
+    {
+        level = x;
+        lastPeak = peak[k - 1];
+    }
+    return k;
+}
+
 void ADSR::process (float* out, unsigned count, const float* gate, const float* peak, const float* triggers, const ADSRParameters& p)
 {
     if (count == 0)
@@ -167,13 +319,16 @@ void ADSR::process (float* out, unsigned count, const float* gate, const float* 
     // and again, so the rest of the call is filled instead of stepped. The check runs once per
     // call, at the first sample that settles.
     bool checkedForRest = false;
+    const bool retriggers = retriggerOnTrigger && triggers != nullptr;
 
-    for (unsigned i = 0; i < count; ++i)
+    // Note events and the state's own transitions take the full step below; the samples between
+    // them go through the state's plain loop (stepQuietly).
+    for (unsigned i = 0; i < count;)
     {
         const float levelBefore = level;
         float step = 0.0f, upper = 1.0f, lower = 0.0f;
         const bool gateOn = gate[i] != 0.0f;
-        const bool retriggered = retriggerOnTrigger && triggers != nullptr && triggers[i] != 0.0f;
+        const bool retriggered = retriggers && triggers[i] != 0.0f;
 
         if (! gateOn && gateWasOn && state != forcedFadeState)
         {
@@ -263,6 +418,9 @@ void ADSR::process (float* out, unsigned count, const float* gate, const float* 
                 }
             }
         }
+
+        ++i;
+        i = stepQuietly (out, i, quietUntil (i, count, gate, retriggers ? triggers : nullptr), peak, p, ! checkedForRest);
     }
 
     if (squareOutput)

@@ -80,6 +80,8 @@ private:
     bool holdsStill (float* out, unsigned count, const float* gate, const float* peak, const float* triggers, const ADSRParameters& parameters);
     bool inputsHold (unsigned from, unsigned count, const float* gate, const float* peak, const float* triggers, const ADSRParameters& parameters) const;
     void fillRates (const ModulatableValue& time, float* rates, unsigned count) const;
+    unsigned quietUntil (unsigned from, unsigned count, const float* gate, const float* triggers) const;
+    unsigned stepQuietly (float* out, unsigned from, unsigned end, const float* peak, const ADSRParameters& parameters, bool stopWhereSettled);
 
     SampleBuffer attackRates, decayRates, releaseRates;
 };
