@@ -2,6 +2,7 @@
 
 #include "engine/dsp/VectorFunctions.h"
 #include "engine/dsp/VectorPrimitives.h"
+#include "engine/dsp/WaveformTables.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,17 +103,21 @@ void MultitimbralOscillator::process (float* out, unsigned n, unsigned channel, 
             each.shape.setBuffer (shape);
     }
 
+    // Each waveform reads the shared phase where it lies and adds its weighted values into the
+    // mix as it makes them (a steady morph's weights hold one value across the block). Two plain
+    // table reads in a row, both reached, share the work of locating the phase.
     for (int u = firstWaveform; u <= lastWaveform; ++u)
     {
-        vec::copy (phases, scratch, n);
-        oscillators[(std::size_t) u]->process (scratch, n, channel, each);
-
-        // A steady morph has one weight for the block (x * w is w * x).
-        const float* w = weights[(std::size_t) u];
-        if (steadyMorph)
-            scaleAdd (scratch, w[0], out, out, n);
+        const auto k = (std::size_t) u;
+        const float* pair[] = { oscillators[k]->plainTable(), u < lastWaveform ? oscillators[k + 1]->plainTable() : nullptr };
+        if (pair[0] != nullptr && pair[1] != nullptr)
+        {
+            const float* factors[] = { weights[k], weights[k + 1] };
+            WaveformTables::mixBlock (pair, factors, 2, each.tableRows, phases, out, n);
+            ++u;
+        }
         else
-            multiplyAdd (scratch, w, out, out, n);
+            oscillators[k]->mixInto (phases, scratch, weights[k], out, n, channel, each);
     }
 }
 } // namespace VorkalDSP

@@ -297,7 +297,10 @@ TEST (MultitimbralOscillator, CurvedMorphCrossesTheWaveformsThenNarrowsThePulse)
     const auto saw = single (Oscillator::saw, Oscillator::noShaper, 0.5f);
     const auto narrowSquare = single (Oscillator::square, Oscillator::phaseCurver, 0.975f); // within a float step of the curved shape
 
-    for (const float morph : { 0.0f, 0.4f, 1.0f })
+    // Between the triangle and the saw the weights are uneven, so mixing either with the other's
+    // weight shows.
+    const std::pair<float, float> morphsAndTriangleWeights[] = { { 0.0f, 0.0f }, { 0.3f, 0.875f }, { 0.4f, 0.5f }, { 1.0f, 0.0f } };
+    for (const auto& [morph, triangleWeight] : morphsAndTriangleWeights)
     {
         MultitimbralOscillator oscillator (setup, true);
         oscillator.curvedMorph = true;
@@ -310,7 +313,9 @@ TEST (MultitimbralOscillator, CurvedMorphCrossesTheWaveformsThenNarrowsThePulse)
 
         for (unsigned i = 0; i < n; ++i)
         {
-            const float expected = morph == 0.0f ? cosine[i] : morph == 1.0f ? narrowSquare[i] : 0.5f * (triangle[i] + saw[i]);
+            const float expected = morph == 0.0f   ? cosine[i]
+                                   : morph == 1.0f ? narrowSquare[i]
+                                                   : triangleWeight * triangle[i] + (1.0f - triangleWeight) * saw[i];
             ASSERT_NEAR (out[i], expected, 1e-4f) << "morph " << morph << " sample " << i;
         }
     }
