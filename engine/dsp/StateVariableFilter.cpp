@@ -32,8 +32,14 @@ template <uint32_t responseType>
     const float v3 = x - ic2;
     const float v1 = c.a1 * ic1 + c.a2 * v3;
     const float v2 = ic2 + c.a2 * ic1 + c.a3 * v3;
-    ic1 = 2.0f * v1 - ic1;
-    ic2 = 2.0f * v2 - ic2;
+
+    // The memory takes twice v1 and v2. Summed from doubled terms it does not wait for v1 and v2
+    // to be done first, which shortens the feedback chain by a multiply; doubling is exact, so the
+    // sums are the same unless a term leaves the normal range (flushed to 0 on the audio thread).
+    const float twiceV1 = (2.0f * c.a1) * ic1 + (2.0f * c.a2) * v3;
+    const float twiceV2 = 2.0f * ic2 + (2.0f * c.a2) * ic1 + (2.0f * c.a3) * v3;
+    ic1 = twiceV1 - ic1;
+    ic2 = twiceV2 - ic2;
 
     if constexpr (responseType == StateVariableFilter::lowPass)
         return v2;
