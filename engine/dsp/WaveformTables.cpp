@@ -301,9 +301,10 @@ BRIMTAL_TARGET_AVX2 inline void locateStretch (const int32_t* rows, const float*
     }
 }
 
-// Over stretches of up to 64 phases: locate them all, then read and interpolate them eight at a
-// time.
-BRIMTAL_TARGET_AVX2 void readBlockWide (const float* table, const int32_t* rows, const float* phases, float* out, unsigned n) noexcept
+// Over stretches of up to 64 phases: locates them all, then hands them to `body` eight at a time
+// (where the eight start, how many of them there are, their indices and fractions).
+template <typename Body>
+[[gnu::always_inline]] BRIMTAL_TARGET_AVX2 inline void forEachLocatedEight (const int32_t* rows, const float* phases, unsigned n, Body body) noexcept
 {
     alignas (32) int32_t indices[readStretch];
     alignas (32) float fractions[readStretch];
@@ -313,29 +314,26 @@ BRIMTAL_TARGET_AVX2 void readBlockWide (const float* table, const int32_t* rows,
         const unsigned m = std::min (readStretch, n - start);
         locateStretch (rows + start, phases + start, m, indices, fractions);
         for (unsigned i = 0; i < m; i += 8)
-            storeEight (out + start + i, m - i, interpolateEight (table, indices + i, _mm256_load_ps (fractions + i)));
+            body (start + i, m - i, indices + i, _mm256_load_ps (fractions + i));
     }
+}
+
+BRIMTAL_TARGET_AVX2 void readBlockWide (const float* table, const int32_t* rows, const float* phases, float* out, unsigned n) noexcept
+{
+    forEachLocatedEight (rows, phases, n, [=] (unsigned at, unsigned count, const int32_t* index, __m256 fraction) BRIMTAL_TARGET_AVX2 {
+        storeEight (out + at, count, interpolateEight (table, index, fraction));
+    });
 }
 
 BRIMTAL_TARGET_AVX2 void mixBlockWide (const float* const* tables, const float* const* factors, unsigned count, const int32_t* rows,
                                        const float* phases, float* out, unsigned n) noexcept
 {
-    alignas (32) int32_t indices[readStretch];
-    alignas (32) float fractions[readStretch];
-
-    for (unsigned start = 0; start < n; start += readStretch)
-    {
-        const unsigned m = std::min (readStretch, n - start);
-        locateStretch (rows + start, phases + start, m, indices, fractions);
-        for (unsigned i = 0; i < m; i += 8)
-        {
-            const __m256 fraction = _mm256_load_ps (fractions + i);
-            __m256 sum = loadFloats (out + start + i, m - i);
-            for (unsigned t = 0; t < count; ++t)
-                sum = mixEight (sum, interpolateEight (tables[t], indices + i, fraction), factors[t] + start + i, m - i);
-            storeEight (out + start + i, m - i, sum);
-        }
-    }
+    forEachLocatedEight (rows, phases, n, [=] (unsigned at, unsigned lanes, const int32_t* index, __m256 fraction) BRIMTAL_TARGET_AVX2 {
+        __m256 sum = loadFloats (out + at, lanes);
+        for (unsigned t = 0; t < count; ++t)
+            sum = mixEight (sum, interpolateEight (tables[t], index, fraction), factors[t] + at, lanes);
+        storeEight (out + at, lanes, sum);
+    });
 }
 
 // vec::wrapPhase() of eight values: x - trunc (x), + 0 for the sign of a zero. Truncating in
