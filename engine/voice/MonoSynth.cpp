@@ -65,7 +65,13 @@ uint64_t MonoSynth::glideSamples() const noexcept
 
 void MonoSynth::renderPitch (uint64_t count, uint64_t start)
 {
-    pitchSmoother.adoptPendingTarget (glideSamples());
+    // With no glide the pitch is the note: a glide still under way towards the same note (the
+    // glide time was turned down meanwhile, or the voice slept in the middle of it) ends here,
+    // since a note equal to the target moves no version and would leave the old ramp running.
+    const uint64_t glide = glideSamples();
+    pitchSmoother.adoptPendingTarget (glide);
+    if (glide == 0 && pitchSmoother.remaining != 0)
+        pitchSmoother.snap();
     bool usesBuffer = false;
     const float* glided = pitchSmoother.render (count, usesBuffer);
     float* pitch = output.pitch + start;

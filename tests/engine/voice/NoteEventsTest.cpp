@@ -100,6 +100,22 @@ TEST_F (NoteEvents, GlideIsLinearInNotesOverTheGlideTime)
     EXPECT_EQ (pitch.back(), 72.0f);
 }
 
+TEST_F (NoteEvents, GlideTurnedToZeroEndsAGlideTowardsTheSameNote)
+{
+    glideMs = 4000.0f;
+    voice.addNote (record (100, 100, 0, 2));
+    voice.renderNoteEvents (1024);
+    ASSERT_LT (voice.output.pitch[1023], 62.0f); // far from its note
+
+    // Glide turned off and the same note played again: the pitch is the note's from the start
+    // of the call, not the old slow ramp towards it.
+    glideMs = 0.0f;
+    voice.addNote (record (100, 100, 16, 3));
+    voice.renderNoteEvents (64);
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ (voice.output.pitch[i], 100.0f) << i;
+}
+
 TEST (NoteEventsStart, TheFirstNoteStartsAtItsPitchEvenWithGlide)
 {
     BareVoice voice;
