@@ -36,6 +36,9 @@ DropdownListContainer::DropdownListContainer (ParameterBase* primary, std::strin
     valueLabel->setJustificationType (juce::Justification::centred);
     valueLabel->setColour (juce::Label::textColourId, accentColour);
     valueLabel->setInterceptsMouseClicks (false, false);
+    // The label sits between the arrows already; JUCE's default inset of 5 pixels a side would
+    // wrap short texts in narrow boxes at small window sizes.
+    valueLabel->setBorderSize ({});
 
     comboLookAndFeel.itemColour = accentColour;
     comboBox->setLookAndFeel (&comboLookAndFeel);
