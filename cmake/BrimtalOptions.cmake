@@ -47,11 +47,9 @@ function(brimtal_apply_juce_sanitizer_exceptions)
         return()
     endif()
 
-    file(GLOB juce_sources ${JUCE_MODULES_DIR}/juce_*/juce_*.cpp)
-    set(gui_sources)
-    foreach(module juce_graphics juce_gui_basics juce_gui_extra)
-        list(APPEND gui_sources ${JUCE_MODULES_DIR}/${module}/${module}.cpp)
-    endforeach()
+    set(juce_sources ${BRIMTAL_JUCE_MODULE_SOURCES})
+    set(gui_sources ${juce_sources})
+    list(FILTER gui_sources INCLUDE REGEX "/(juce_graphics/juce_graphics|juce_gui_basics/juce_gui_basics|juce_gui_extra/juce_gui_extra)\\.cpp$")
     list(REMOVE_ITEM juce_sources ${gui_sources})
     set_source_files_properties(${gui_sources} TARGET_DIRECTORY ${targets} PROPERTIES COMPILE_OPTIONS "-fno-sanitize=all;-O0;-g0")
 
@@ -138,6 +136,5 @@ function(brimtal_precompile_juce target)
         <juce_audio_processors/juce_audio_processors.h>
         <juce_audio_formats/juce_audio_formats.h>
         <juce_gui_extra/juce_gui_extra.h>)
-    file(GLOB juce_sources ${JUCE_MODULES_DIR}/juce_*/juce_*.cpp)
-    set_source_files_properties(${juce_sources} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    set_source_files_properties(${BRIMTAL_JUCE_MODULE_SOURCES} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
