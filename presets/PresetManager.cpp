@@ -6,6 +6,7 @@
 #include "presets/PresetDocument.h"
 #include "presets/PresetName.h"
 #include "presets/PresetOrder.h"
+#include "presets/UpperCase.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -18,7 +19,16 @@ constexpr juce::int64 maximumImageBytes = 8 << 20;
 
 juce::String displayName (const juce::File& file)
 {
-    return file.getFileNameWithoutExtension().toUpperCase();
+    return upperCase (file.getFileNameWithoutExtension());
+}
+
+// A reason shown to the user names the preset's file, not the folders it lies in.
+juce::String withoutFolders (const juce::String& reason, const Preset& preset)
+{
+    if (preset.path.isEmpty())
+        return reason;
+    const juce::File file (preset.path);
+    return reason.replace (file.getFullPathName(), file.getFileName());
 }
 } // namespace
 
@@ -340,15 +350,19 @@ bool PresetManager::loadPreset (Preset* preset)
 
     {
         const std::lock_guard<std::mutex> lock (listLock);
-        selectedPreset = preset;
         if (preset == currentPreset)
+        {
+            selectedPreset = preset;
             return false;
+        }
     }
 
+    // Selected only once loaded: the browser shows the selected preset as the loaded one, and
+    // its SAVE and DELETE act on it.
     auto data = readPresetData (*preset);
     if (data.error.isNotEmpty())
     {
-        lastError = "The preset " + preset->name + " cannot be loaded. " + data.error;
+        lastError = "The preset " + preset->name + " cannot be loaded. " + withoutFolders (data.error, *preset);
         return false;
     }
 
@@ -360,6 +374,7 @@ bool PresetManager::loadPreset (Preset* preset)
     presetLoaded (preset, data);
     const std::lock_guard<std::mutex> lock (listLock);
     currentPreset = preset;
+    selectedPreset = preset;
     return true;
 }
 
@@ -367,6 +382,12 @@ Preset* PresetManager::getCurrentPreset() const
 {
     const std::lock_guard<std::mutex> lock (listLock);
     return currentPreset;
+}
+
+Preset* PresetManager::getSelectedPreset() const
+{
+    const std::lock_guard<std::mutex> lock (listLock);
+    return selectedPreset;
 }
 
 juce::String PresetManager::currentPresetName (const juce::String& fallback) const
@@ -377,7 +398,7 @@ juce::String PresetManager::currentPresetName (const juce::String& fallback) con
 
 bool PresetManager::selectPresetByName (juce::String name, bool load)
 {
-    const auto upper = name.toUpperCase();
+    const auto upper = upperCase (name);
     Preset* preset = nullptr;
     {
         // A host may restore its state on a thread of its own while the timer sorts the list.
@@ -402,7 +423,7 @@ bool PresetManager::selectPresetByName (juce::String name, bool load)
 std::vector<Preset*> PresetManager::getFilteredPresets()
 {
     const auto directoryName = selectedDirectory != nullptr ? selectedDirectory->name : juce::String ("ALL");
-    const auto search = searchText.toLowerCase();
+    const auto search = upperCase (searchText);
 
     auto inCategories = [this] (const Preset* p) {
         if (selectedCategories.empty())
@@ -417,7 +438,7 @@ std::vector<Preset*> PresetManager::getFilteredPresets()
     const std::lock_guard<std::mutex> lock (listLock);
     for (auto* preset : presets)
         if (preset->isListedUnder (directoryName) && inCategories (preset)
-            && (search.isEmpty() || preset->name.toLowerCase().contains (search)))
+            && (search.isEmpty() || upperCase (preset->name).contains (search)))
             result.push_back (preset);
     return result;
 }
@@ -451,7 +472,7 @@ bool PresetManager::saveUserPreset (juce::String typedName, std::vector<juce::St
     }
 
     // Overwriting keeps the preset's own file, whatever case its name was typed in before.
-    const auto upperName = check.name.toUpperCase();
+    const auto upperName = upperCase (check.name);
     auto target = folder.getChildFile (check.name + "." + juce::String (extension));
     for (const auto* preset : presets)
         if (preset->kind == userFile && preset->name == upperName && juce::File (preset->path).getParentDirectory() == folder)
@@ -480,7 +501,7 @@ bool PresetManager::saveUserPreset (juce::String typedName, std::vector<juce::St
     if (! written || ! temporary.replaceFileIn (target))
     {
         temporary.deleteFile();
-        lastError = "The preset " + check.name + " cannot be written to " + folder.getFullPathName() + ".";
+        lastError = "The preset " + upperName + " cannot be written to the user preset folder.";
         return false;
     }
 
@@ -521,13 +542,13 @@ bool PresetManager::deleteUserPreset (Preset* preset)
     }
     if (! file.existsAsFile())
     {
-        lastError = "The preset file " + file.getFullPathName() + " no longer exists.";
+        lastError = "The preset " + preset->name + " no longer exists: its file " + file.getFileName() + " was moved or deleted.";
         return false;
     }
 
     if (! file.deleteFile())
     {
-        lastError = "The preset file " + file.getFullPathName() + " cannot be deleted.";
+        lastError = "The preset " + preset->name + " cannot be deleted: its file " + file.getFileName() + " could not be removed.";
         return false;
     }
 
@@ -588,8 +609,9 @@ void PresetManager::parseFavourites (juce::String text)
     for (const auto& line : juce::StringArray::fromTokens (text, "\n", ""))
     {
         const auto parts = juce::StringArray::fromTokens (line, "/", "\"");
+        // Older versions stored names with only their ASCII letters upper-cased ("USER/BäSS").
         if (parts.size() == 2)
-            pairs.emplace_back (parts[0], parts[1]);
+            pairs.emplace_back (parts[0], upperCase (parts[1]));
     }
 
     for (auto* preset : presets)

@@ -13,7 +13,8 @@
 // - selectPresetByName (name, false) and currentPresetName(), which a host's state save and
 //   restore may call on a thread of its own (JUCE's Linux VST3 wrapper runs the timers on a
 //   thread of the plug-in's until the host attaches its event loop): they read the list and
-//   the two pointers under `listLock`, and every write of the pointers holds it.
+//   the two pointers under `listLock`, and every write of the pointers holds it; the editor
+//   reads them through getCurrentPreset() and getSelectedPreset() for the same reason.
 // The list is never sorted, and the settings file never read, on the audio thread: the
 // processor's timer calls refreshListIfChanged().
 //
@@ -48,9 +49,10 @@ public:
 
     void directoryUpdated (PresetDirectory* directory) override;
 
-    // Loads the preset's state into the processor. False for null, for a preset that is not in
-    // the list, for the current preset (its edits are kept) and for a preset whose file cannot
-    // be read as a preset (then nothing changes and `lastError` says why).
+    // Loads the preset's state into the processor and makes it the current and selected preset.
+    // False for null, for a preset that is not in the list, for the current preset (its edits
+    // are kept; it becomes the selected one) and for a preset whose file cannot be read as a
+    // preset (then nothing changes, the selected preset neither, and `lastError` says why).
     virtual bool loadPreset (Preset* preset);
 
     virtual void kernelAttached (DSPKernel* kernel) {}
@@ -70,9 +72,11 @@ public:
     // current and selected.
     bool selectPresetByName (juce::String name, bool load);
 
-    // The current preset (or its name, `fallback` when there is none), read under the list
-    // lock: a host's state restore on a thread of its own may move the pointer meanwhile.
+    // The current preset (or its name, `fallback` when there is none), and the selected one,
+    // read under the list lock: a host's state restore on a thread of its own may move the
+    // pointers meanwhile.
     Preset* getCurrentPreset() const;
+    Preset* getSelectedPreset() const;
     juce::String currentPresetName (const juce::String& fallback) const;
 
     std::vector<Preset*> getFilteredPresets();

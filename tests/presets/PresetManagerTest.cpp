@@ -317,6 +317,7 @@ TEST (PresetManager, FilesThatAreNotUtf8AreLeftOutOrRefused)
         EXPECT_FALSE (m.loadPreset (library.find ("OVERLONG INSIDE", userFile)));
         EXPECT_TRUE (m.lastError.contains ("not UTF-8 text")) << m.lastError;
         EXPECT_EQ (library.processor.loads, loads);
+        EXPECT_EQ (m.getSelectedPreset(), m.getCurrentPreset()) << "a preset that failed to load is not selected";
         EXPECT_TRUE (m.loadPreset (library.find ("FINE", userFile)));
         EXPECT_TRUE (m.saveUserPreset ("After", {}));
     }
@@ -326,6 +327,28 @@ TEST (PresetManager, FilesThatAreNotUtf8AreLeftOutOrRefused)
     for (const auto& path : { badName, legacyBadName })
         EXPECT_EQ (std::remove (path.c_str()), 0);
    #endif
+}
+
+// "Bäss" is BÄSS wherever a name is compared: the list, a name given to load, the search text,
+// and the favourites an older version stored as "USER/BäSS".
+TEST (PresetManager, NamesAreUpperCasedBeyondAscii)
+{
+    TemporaryHome home;
+    writePresetFile (home.userPresets().getChildFile (juce::CharPointer_UTF8 ("B\xc3\xa4ss.nbprs")));
+    ManagedPresets library;
+    library.processor.storedFavourites = juce::CharPointer_UTF8 ("USER/B\xc3\xa4SS\n");
+    library.initialise();
+    auto& m = library.manager;
+
+    const juce::String upper = juce::CharPointer_UTF8 ("B\xc3\x84SS");
+    auto* preset = library.find (upper, userFile);
+    ASSERT_NE (preset, nullptr);
+    EXPECT_TRUE (preset->favourite);
+    EXPECT_TRUE (m.selectPresetByName (juce::CharPointer_UTF8 ("b\xc3\xa4ss"), true));
+    EXPECT_EQ (m.getCurrentPreset(), preset);
+
+    m.searchText = juce::CharPointer_UTF8 ("\xc3\xa4s");
+    EXPECT_EQ (names (m.getFilteredPresets()), std::vector<juce::String> { upper });
 }
 
 TEST (PresetManager, DeleteUsesTheStoredFileName)

@@ -101,3 +101,43 @@ TEST (EditorThreadsStress, TheKeyboardStripAndFilterPadFollowTheAudioThreadWhile
     EXPECT_EQ (pad->view->filterType.load(), 2);
     EXPECT_EQ (pad->view->sectionCount.load(), 2);
 }
+
+// A host restores states naming two presets on a thread of its own (JUCE's Linux VST3 wrapper
+// runs the timers on a thread of its own until the host attaches its event loop), while the
+// editor's list refreshes, directory changes and header arrows read the selected preset on the
+// message thread.
+TEST (EditorThreadsStress, TheBrowserReadsTheSelectedPresetWhileAHostRestoresStates)
+{
+    TemporaryHome home;
+    EditorMetrics::computeFor (540.0f, 3, true);
+    NimboProcessor processor;
+    processor.prepareToPlay (48000.0, 128);
+    auto& presets = processor.getPresetManager();
+
+    std::vector<juce::MemoryBlock> states;
+    for (const char* name : { "REESE", "ELECTRICITY" })
+    {
+        ASSERT_TRUE (presets.selectPresetByName (name, true));
+        processor.getStateInformation (states.emplace_back());
+    }
+
+    NimboEditor editor (processor);
+    std::atomic<bool> running { true };
+    std::thread host ([&] {
+        for (size_t i = 0; running.load(); ++i)
+        {
+            processor.setStateInformation (states[i % 2].getData(), (int) states[i % 2].getSize());
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+    });
+
+    for (int tick = 0; tick < 100; ++tick)
+    {
+        editor.refreshPresetList();
+        editor.header->directorySelected (presets.directories[(size_t) tick % presets.directories.size()]);
+        editor.header->selectNextPreset();
+    }
+    running = false;
+    host.join();
+    EXPECT_NE (presets.getSelectedPreset(), nullptr);
+}

@@ -396,8 +396,8 @@ void Editor::showControlEditor (std::vector<ControlEditorEntry> entries)
 void Editor::refreshPresetList()
 {
     header->setPresets (presetManager->getFilteredPresets());
-    if (presetManager->selectedPreset != nullptr)
-        header->presetBrowser->selectPreset (presetManager->selectedPreset, presetManager->getCategories (presetManager->selectedPreset));
+    if (auto* selected = presetManager->getSelectedPreset())
+        header->presetBrowser->selectPreset (selected, presetManager->getCategories (selected));
 }
 
 //==============================================================================
@@ -475,10 +475,15 @@ void Editor::directorySelected (PresetDirectory* directory)
     refreshPresetList();
 }
 
-void Editor::presetSelected (Preset* preset)
+juce::Result Editor::presetSelected (Preset* preset)
 {
-    if (presetManager->loadPreset (preset) && presetManager->selectedPreset != nullptr)
-        header->presetBrowser->selectPreset (presetManager->selectedPreset, presetManager->getCategories (presetManager->selectedPreset));
+    presetManager->lastError = {};
+    if (! presetManager->loadPreset (preset))
+        return presetManager->lastError.isEmpty() ? juce::Result::ok() : failure ({});
+
+    if (auto* selected = presetManager->getSelectedPreset())
+        header->presetBrowser->selectPreset (selected, presetManager->getCategories (selected));
+    return juce::Result::ok();
 }
 
 juce::Result Editor::savePreset (Preset* preset)
@@ -495,8 +500,11 @@ juce::Result Editor::savePresetAs (juce::String name, std::vector<juce::String> 
         return failure ("The preset could not be saved.");
 
     header->setPresets (presetManager->getFilteredPresets());
-    if (presetManager->selectPresetByName (name.toUpperCase(), true) && presetManager->selectedPreset != nullptr)
-        header->presetBrowser->selectPreset (presetManager->selectedPreset, presetManager->getCategories (presetManager->selectedPreset));
+    // The manager has selected the saved preset, also when the typed name, saved trimmed, is
+    // not found by name: the browser must show it, as the old pointers are gone.
+    presetManager->selectPresetByName (name, true);
+    if (auto* selected = presetManager->getSelectedPreset())
+        header->presetBrowser->selectPreset (selected, presetManager->getCategories (selected));
     return juce::Result::ok();
 }
 

@@ -70,7 +70,7 @@ public:
 
     // PluginHeaderDelegate
     void directorySelected (PresetDirectory* directory) override;
-    void presetSelected (Preset* preset) override;
+    juce::Result presetSelected (Preset* preset) override;
     juce::Result savePreset (Preset* preset) override;
     juce::Result savePresetAs (juce::String name, std::vector<juce::String> categories) override;
     juce::Result deletePreset (Preset* preset) override;

@@ -255,20 +255,34 @@ void PluginHeader::selectRow (int row)
 
 void PluginHeader::selectNextPreset()
 {
-    const int n = presetBrowser->presetModel->getNumRows();
-    if (n == 0)
-        return;
-    const int i = presetManager != nullptr ? presetBrowser->presetModel->indexOf (presetManager->selectedPreset) : -1;
-    selectRow (i + 1 < n ? i + 1 : 0);
+    stepThroughPresets (1);
 }
 
 void PluginHeader::selectPreviousPreset()
 {
-    const int n = presetBrowser->presetModel->getNumRows();
-    if (n == 0)
-        return;
-    const int i = presetManager != nullptr ? presetBrowser->presetModel->indexOf (presetManager->selectedPreset) : -1;
-    selectRow (i - 1 >= 0 && i - 1 < n ? i - 1 : n - 1);
+    stepThroughPresets (-1);
+}
+
+// A preset that fails to load does not become the selected one, so the next step would come back
+// to it: the arrows try the rows after it, once round the list at most.
+void PluginHeader::stepThroughPresets (int direction)
+{
+    auto& model = *presetBrowser->presetModel;
+    const int n = model.getNumRows();
+    int row = presetManager != nullptr ? model.indexOf (presetManager->getSelectedPreset()) : -1;
+
+    for (int tries = 0; tries < n; ++tries)
+    {
+        if (direction > 0)
+            row = row + 1 < n ? row + 1 : 0;
+        else
+            row = row - 1 >= 0 && row - 1 < n ? row - 1 : n - 1;
+
+        selectRow (row);
+        const bool loaded = presetManager == nullptr || presetManager->getSelectedPreset() == model.items[(size_t) row];
+        if (loaded || presetBrowser->isAskingTheUser())
+            return;
+    }
 }
 
 void PluginHeader::directorySelected (PresetDirectory* directory)
@@ -277,29 +291,41 @@ void PluginHeader::directorySelected (PresetDirectory* directory)
         return;
     delegate->directorySelected (directory);
 
-    if (presetManager == nullptr || presetManager->selectedPreset == nullptr)
+    auto* selected = presetManager != nullptr ? presetManager->getSelectedPreset() : nullptr;
+    if (selected == nullptr)
         return;
-    const auto name = presetManager->selectedPreset->name;
+    const auto name = selected->name;
     if (std::any_of (presets.begin(), presets.end(), [&name] (const Preset* p) { return p != nullptr && p->name == name; }))
-        presetBrowser->selectPreset (presetManager->selectedPreset, presetManager->getCategories (presetManager->selectedPreset));
+        presetBrowser->selectPreset (selected, presetManager->getCategories (selected));
 }
 
-void PluginHeader::presetSelected (Preset* preset)
+juce::Result PluginHeader::presetSelected (Preset* preset)
 {
-    if (delegate != nullptr)
-        delegate->presetSelected (preset);
+    return delegate != nullptr ? delegate->presetSelected (preset) : juce::Result::ok();
 }
 
-juce::Result PluginHeader::savePreset()
+// The preset a confirmation asked about is acted on only while it is still the loaded one: a
+// host may have restored another state, or the arrows loaded another preset, since.
+juce::Result PluginHeader::checkStillLoaded (const Preset* preset) const
+{
+    if (preset == nullptr)
+        return juce::Result::fail ("No preset is loaded.");
+    if (presetManager == nullptr || preset != presetManager->getCurrentPreset())
+        return juce::Result::fail ("Another preset has been loaded since you were asked: nothing was changed.");
+    return juce::Result::ok();
+}
+
+juce::Result PluginHeader::savePreset (Preset* preset)
 {
     if (delegate == nullptr || presetManager == nullptr)
         return juce::Result::fail ("There is no preset library to save into.");
 
     // Only a user preset is saved over; nothing is written under an empty or stale name.
-    auto* current = presetManager->getCurrentPreset();
-    if (current == nullptr || current->kind != userFile)
+    if (const auto loaded = checkStillLoaded (preset); loaded.failed())
+        return loaded;
+    if (preset->kind != userFile)
         return juce::Result::fail ("Load one of your own presets to save over it, or save under a new name.");
-    return delegate->savePreset (current);
+    return delegate->savePreset (preset);
 }
 
 juce::Result PluginHeader::savePresetAs (juce::String name, std::vector<juce::String> categories)
@@ -310,14 +336,13 @@ juce::Result PluginHeader::savePresetAs (juce::String name, std::vector<juce::St
     return delegate->savePresetAs (std::move (name), std::move (categories));
 }
 
-juce::Result PluginHeader::deletePreset()
+juce::Result PluginHeader::deletePreset (Preset* preset)
 {
     if (delegate == nullptr || presetManager == nullptr)
         return juce::Result::fail ("There is no preset library to delete from.");
-    auto* current = presetManager->getCurrentPreset();
-    if (current == nullptr)
-        return juce::Result::fail ("No preset is loaded.");
-    return delegate->deletePreset (current);
+    if (const auto loaded = checkStillLoaded (preset); loaded.failed())
+        return loaded;
+    return delegate->deletePreset (preset);
 }
 
 void PluginHeader::categoriesChanged (std::vector<juce::String> categories)

@@ -48,16 +48,17 @@ public:
     void toggleBrowser();
 
     // The neighbouring row of the browser's list, wrapping at both ends; the browser then loads
-    // it as if it had been clicked.
+    // it as if it had been clicked. A preset that cannot be loaded is stepped over, unless the
+    // open browser stops to say why.
     void selectNextPreset();
     void selectPreviousPreset();
 
     // PresetBrowserDelegate
     void directorySelected (PresetDirectory* directory) override;
-    void presetSelected (Preset* preset) override;
-    juce::Result savePreset() override;
+    juce::Result presetSelected (Preset* preset) override;
+    juce::Result savePreset (Preset* preset) override;
     juce::Result savePresetAs (juce::String name, std::vector<juce::String> categories) override;
-    juce::Result deletePreset() override;
+    juce::Result deletePreset (Preset* preset) override;
     void categoriesChanged (std::vector<juce::String> categories) override;
     void searchTextChanged (juce::String text) override;
     void favouritesChanged (Preset* preset) override;
@@ -86,6 +87,8 @@ public:
 
 private:
     void selectRow (int row);
+    void stepThroughPresets (int direction);
+    juce::Result checkStillLoaded (const Preset* preset) const;
 
     std::unique_ptr<juce::Drawable> logoDrawing, helpDrawing, brandDrawing;
 

@@ -3,8 +3,7 @@
 // What the header asks of its owner (the editor, which works on the preset manager): the preset
 // browser's requests, relayed by the header, and the header's own buttons.
 //
-// Saving and deleting return how they went, so the browser can keep the dialog that asked for
-// it open with the reason.
+// Loading, saving and deleting return how they went, so the browser can show the reason.
 
 #include <juce_core/juce_core.h>
 
@@ -19,7 +18,8 @@ public:
     virtual ~PluginHeaderDelegate() = default;
 
     virtual void directorySelected (PresetDirectory* directory) = 0;
-    virtual void presetSelected (Preset* preset) = 0;
+    // Loads the preset; the current preset loads nothing and is no failure.
+    virtual juce::Result presetSelected (Preset* preset) = 0;
     // Overwrites the user preset under its own name and categories.
     virtual juce::Result savePreset (Preset* preset) = 0;
     // Categories in lower case.

@@ -18,7 +18,7 @@ namespace
 struct Requests : PluginHeaderDelegate
 {
     void directorySelected (PresetDirectory*) override { calls.push_back ("directory"); }
-    void presetSelected (Preset*) override { calls.push_back ("preset"); }
+    juce::Result presetSelected (Preset*) override { calls.push_back ("preset"); return juce::Result::ok(); }
     juce::Result savePreset (Preset*) override { calls.push_back ("save"); return juce::Result::ok(); }
     juce::Result savePresetAs (juce::String name, std::vector<juce::String>) override
     {
@@ -150,15 +150,15 @@ TEST_F (Header, RelaysTheBrowsersRequestsAndSavesOnlyOverAUserPreset)
     auto& manager = processor->getPresetManager();
     ASSERT_NE (manager.getCurrentPreset(), nullptr);
     ASSERT_NE (manager.getCurrentPreset()->kind, userFile);
-    EXPECT_TRUE (header->savePreset().failed());
+    EXPECT_TRUE (header->savePreset (manager.getCurrentPreset()).failed());
     EXPECT_TRUE (requests.calls.empty());
 
     EXPECT_TRUE (header->savePresetAs ("My Lead", { "lead" }).wasOk());
     EXPECT_EQ (header->lastSaveAsName, "My Lead");
     ASSERT_TRUE (manager.saveUserPreset ("My Lead", { "lead" }));
     ASSERT_EQ (manager.getCurrentPreset()->kind, userFile);
-    EXPECT_TRUE (header->savePreset().wasOk());
-    EXPECT_TRUE (header->deletePreset().wasOk());
+    EXPECT_TRUE (header->savePreset (manager.getCurrentPreset()).wasOk());
+    EXPECT_TRUE (header->deletePreset (manager.getCurrentPreset()).wasOk());
     header->categoriesChanged ({ "bass" });
     header->searchTextChanged ("a");
     header->favouritesChanged (nullptr);

@@ -48,6 +48,7 @@ void ConfirmDialog::setMode (int newMode)
 {
     mode = newMode;
     messageLabel->removeColour (juce::Label::textColourId);
+    cancelButton->setVisible (mode != notice);
 
     switch (mode)
     {
@@ -62,12 +63,18 @@ void ConfirmDialog::setMode (int newMode)
             confirmButton->setColour (juce::TextButton::textColourOnId, Palette::accent);
             messageLabel->setText (overwriteQuestion, juce::dontSendNotification);
             break;
+        case notice:
+            confirmButton->setButtonText ("OK");
+            confirmButton->setColour (juce::TextButton::textColourOnId, Palette::accent);
+            messageLabel->setText ({}, juce::dontSendNotification);
+            break;
         default:
             confirmButton->setButtonText ({});
             confirmButton->setColour (juce::TextButton::textColourOnId, juce::Colour (0x00000000));
             messageLabel->setText ({}, juce::dontSendNotification);
             break;
     }
+    resized();
 }
 
 void ConfirmDialog::showFailure (const juce::String& reason)
@@ -79,8 +86,12 @@ void ConfirmDialog::showFailure (const juce::String& reason)
 
 void ConfirmDialog::visibilityChanged()
 {
-    if (! isVisible())
-        return;
+    if (isVisible())
+        takeFocus();
+}
+
+void ConfirmDialog::takeFocus()
+{
     toFront (true);
     confirmButton->toFront (true);
 }
@@ -97,6 +108,7 @@ void ConfirmDialog::resized()
     const float hg = 0.5f * gap;
 
     messageLabel->setBounds ((int) x, (int) y, (int) w, (int) (k - hg));
-    confirmButton->setBounds ((int) x, (int) (k + y + gap), (int) (0.5f * w - hg), (int) (k - gap));
+    const float confirmX = mode == notice ? 0.25f * w + x + 0.5f * hg : x;
+    confirmButton->setBounds ((int) confirmX, (int) (k + y + gap), (int) (0.5f * w - hg), (int) (k - gap));
     cancelButton->setBounds ((int) (0.5f * w + x + hg), (int) (k + y + gap), (int) (0.5f * w - hg), (int) (k - gap));
 }

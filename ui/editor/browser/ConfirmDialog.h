@@ -2,7 +2,8 @@
 
 // Asks before a user preset is deleted or overwritten. The dialog only asks: its owner does the
 // work when told, then hides it, or shows why the work failed (the dialog stays open with the
-// reason in place of the question, so the user can try again or cancel).
+// reason in place of the question, so the user can try again or cancel). As a notice it tells
+// why a preset could not be loaded, with one button, OK, that only closes it.
 
 #include "ui/editor/browser/Dialog.h"
 
@@ -24,7 +25,8 @@ public:
     {
         deleting = 0,           // "DELETE": delete the selected user preset
         overwriting = 1,        // "SAVE": overwrite the selected user preset
-        overwritingOnSaveAs = 2 // "SAVE": a name typed in the save-as dialog names a user preset
+        overwritingOnSaveAs = 2, // "SAVE": a name typed in the save-as dialog names a user preset
+        notice = 3               // "OK" alone: the message says what went wrong
     };
 
     explicit ConfirmDialog (ConfirmDialogDelegate* delegate);
@@ -39,8 +41,10 @@ public:
 
     // Brings itself and the confirm button to the front with the keyboard focus when shown.
     void visibilityChanged() override;
+    void takeFocus() override;
 
-    // The panel is the middle 40 % x 20 %: the question above the two buttons.
+    // The panel is the middle 40 % x 20 %: the question above the two buttons (a notice's one
+    // button in the middle).
     void resized() override;
 
     ConfirmDialogDelegate* delegate = nullptr;

@@ -2,6 +2,11 @@
 
 #include "ui/graphics/Palette.h"
 
+Dialog::Dialog()
+{
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+}
+
 void Dialog::paint (juce::Graphics& g)
 {
     const float corner = 0.015f * (float) getHeight();

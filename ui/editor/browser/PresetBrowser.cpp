@@ -3,11 +3,20 @@
 #include "presets/Preset.h"
 #include "presets/PresetDirectory.h"
 #include "presets/PresetName.h"
+#include "presets/UpperCase.h"
 #include "ui/graphics/EditorMetrics.h"
 #include "ui/graphics/EmbeddedFonts.h"
 #include "ui/graphics/Palette.h"
 
 #include <algorithm>
+
+namespace
+{
+double rowsAboveView (juce::ListBox& list)
+{
+    return (double) list.getViewport()->getViewPositionY() / (double) list.getRowHeight();
+}
+} // namespace
 
 PresetBrowser::PresetBrowser (std::vector<juce::String> designCategories, bool showPackInfo)
     : Overlay (0.85f),
@@ -49,10 +58,13 @@ PresetBrowser::PresetBrowser (std::vector<juce::String> designCategories, bool s
             delegate->searchTextChanged (searchField->getText());
     };
 
+    // The lists' background is the dark background at 0xB2 over the panel's colour, drawn opaque:
+    // the panel lets the page through a little, and the page's knobs showed in a short list.
+    const auto listBackground = Palette::accent.darker (2.0f).overlaidWith (Palette::background.withAlpha ((juce::uint8) 0xB2));
     for (auto* list : { directoryList.get(), presetList.get() })
     {
         addAndMakeVisible (*list);
-        list->setColour (juce::ListBox::backgroundColourId, Palette::background.withAlpha ((juce::uint8) 0xB2));
+        list->setColour (juce::ListBox::backgroundColourId, listBackground);
         list->getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId, Palette::accent);
     }
     directoryModel->delegate = this;
@@ -83,10 +95,14 @@ PresetBrowser::PresetBrowser (std::vector<juce::String> designCategories, bool s
     setUserPresetActions (false);
     addChildComponent (*confirmDialog);
     addChildComponent (*saveAsDialog);
+    confirmDialog->addComponentListener (this);
+    saveAsDialog->addComponentListener (this);
 }
 
 PresetBrowser::~PresetBrowser()
 {
+    confirmDialog->removeComponentListener (this);
+    saveAsDialog->removeComponentListener (this);
     for (auto* button : { saveButton.get(), saveAsButton.get(), deleteButton.get(), doneButton.get() })
         button->setLookAndFeel (nullptr);
     directoryList->setModel (nullptr);
@@ -109,6 +125,7 @@ void PresetBrowser::setPresets (std::vector<Preset*> presets)
     directoryList->updateContent();
     presetList->updateContent();
     presetList->repaint();
+    packInfoView->refresh();
 }
 
 void PresetBrowser::selectPreset (Preset* preset)
@@ -118,15 +135,8 @@ void PresetBrowser::selectPreset (Preset* preset)
 
 void PresetBrowser::selectPreset (Preset* preset, const std::vector<juce::String>& categories)
 {
-    const int row = presetModel->indexOf (preset);
-    if (row != presetList->getSelectedRow())
-    {
-        if (row >= 0)
-            presetList->selectRow (row);
-        else
-            presetList->deselectAllRows();
-    }
-
+    shownPreset = preset;
+    showRowOf (preset);
     setUserPresetActions (preset != nullptr && preset->kind == userFile);
 
     for (auto& button : categoriesSelector->buttons)
@@ -148,6 +158,20 @@ void PresetBrowser::selectPreset (Preset* preset, const std::vector<juce::String
     }
 }
 
+// Only shows the row: its selection does not come back as a request to load the preset, which
+// might not be the manager's current one any more (a host may have restored a state meanwhile).
+void PresetBrowser::showRowOf (Preset* preset)
+{
+    const juce::ScopedValueSetter<bool> showing (showingRow, true);
+    const int row = presetModel->indexOf (preset);
+    if (row == presetList->getSelectedRow())
+        return;
+    if (row >= 0)
+        presetList->selectRow (row);
+    else
+        presetList->deselectAllRows();
+}
+
 void PresetBrowser::setUserPresetActions (bool enabled)
 {
     saveButton->setEnabled (enabled);
@@ -159,14 +183,34 @@ void PresetBrowser::itemSelected (BrowserListBoxModel* model, PresetObject* item
 {
     if (model == directoryModel.get())
     {
+        // Another directory's list starts at its first preset, unless the loaded one is in it
+        // (selecting its row scrolls to it).
         presetList->deselectAllRows();
+        presetList->getViewport()->setViewPosition (0, 0);
         if (delegate != nullptr)
             delegate->directorySelected (static_cast<PresetDirectory*> (item));
     }
-    else if (model == presetModel.get())
+    else if (model == presetModel.get() && ! showingRow)
     {
-        if (delegate != nullptr)
-            delegate->presetSelected (static_cast<Preset*> (item));
+        auto* preset = static_cast<Preset*> (item);
+        if (preset != shownPreset && isAskingTheUser())
+        {
+            showRowOf (shownPreset); // nothing behind an open dialog loads
+            return;
+        }
+        if (delegate == nullptr)
+            return;
+
+        const auto result = delegate->presetSelected (preset);
+        if (result.failed())
+        {
+            showRowOf (shownPreset);
+            if (isShowing())
+            {
+                confirmDialog->setMode (ConfirmDialog::notice);
+                confirmDialog->showFailure (result.getErrorMessage());
+            }
+        }
     }
 }
 
@@ -185,6 +229,7 @@ void PresetBrowser::categoriesChanged (std::vector<juce::String> selected)
 //==============================================================================
 void PresetBrowser::askToConfirm (ConfirmDialog::Mode mode)
 {
+    askedAbout = shownPreset;
     confirmDialog->setMode (mode);
     confirmDialog->setVisible (true);
 }
@@ -195,16 +240,19 @@ void PresetBrowser::confirmed (int mode)
     switch (mode)
     {
         case ConfirmDialog::deleting:
-            presetList->deselectAllRows();
             if (delegate != nullptr)
-                result = delegate->deletePreset();
-            // Nothing is selected now: SAVE and DELETE would act on a preset that is gone.
+                result = delegate->deletePreset (askedAbout);
+            // Nothing is loaded now: SAVE and DELETE would act on a preset that is gone.
             if (result.wasOk())
+            {
+                shownPreset = nullptr;
+                presetList->deselectAllRows();
                 setUserPresetActions (false);
+            }
             break;
         case ConfirmDialog::overwriting:
             if (delegate != nullptr)
-                result = delegate->savePreset();
+                result = delegate->savePreset (askedAbout);
             break;
         case ConfirmDialog::overwritingOnSaveAs:
             if (pendingSaveAs.has_value())
@@ -220,7 +268,6 @@ void PresetBrowser::confirmed (int mode)
 
     if (result.failed())
         confirmDialog->showFailure (result.getErrorMessage());
-    presetList->toFront (true);
 }
 
 void PresetBrowser::saveAs (juce::String name, std::vector<juce::String> chosen)
@@ -249,7 +296,7 @@ void PresetBrowser::saveUnderNewName (const juce::String& name, const std::vecto
 bool PresetBrowser::namesUserPreset (const juce::String& name) const
 {
     // The file name the preset library would use, as the list shows it.
-    const auto listed = checkUserPresetName (name, {}).name.toUpperCase();
+    const auto listed = upperCase (checkUserPresetName (name, {}).name);
     for (const auto* directory : directories)
         if (directory->packInfo.kind == userDirectoryKind)
             for (const auto* preset : directory->presets)
@@ -259,15 +306,39 @@ bool PresetBrowser::namesUserPreset (const juce::String& name) const
 }
 
 //==============================================================================
+bool PresetBrowser::isAskingTheUser() const
+{
+    return confirmDialog->isShowing() || saveAsDialog->isShowing();
+}
+
 void PresetBrowser::visibilityChanged()
 {
     if (! isVisible())
         return;
 
     // The dialogs lie above everything else; an open confirmation above an open save-as dialog.
-    presetList->toFront (true);
+    // Nothing brings the list above them: it only takes the keyboard when no dialog waits.
     saveAsDialog->toFront (false);
     confirmDialog->toFront (false);
+    focusWhatWaits();
+}
+
+void PresetBrowser::componentVisibilityChanged (juce::Component& dialog)
+{
+    if (! dialog.isVisible())
+        focusWhatWaits();
+}
+
+// The keyboard goes to the dialog that waits for an answer (the confirmation over the save-as
+// dialog it was asked from), else to the preset list, so the arrow keys move through presets.
+void PresetBrowser::focusWhatWaits()
+{
+    if (confirmDialog->isVisible())
+        confirmDialog->takeFocus();
+    else if (saveAsDialog->isVisible())
+        saveAsDialog->takeFocus();
+    else if (presetList->isShowing())
+        presetList->grabKeyboardFocus();
 }
 
 void PresetBrowser::paint (juce::Graphics& g)
@@ -278,6 +349,11 @@ void PresetBrowser::paint (juce::Graphics& g)
 
 void PresetBrowser::resized()
 {
+    // The row height follows the window: the lists keep their scroll position in rows, read
+    // before the new bounds can move it.
+    const double presetRowsAbove = rowsAboveView (*presetList);
+    const double directoryRowsAbove = rowsAboveView (*directoryList);
+
     const float W = (float) getWidth();
     const float H = (float) getHeight();
     panelArea = getLocalBounds();
@@ -307,8 +383,13 @@ void PresetBrowser::resized()
     searchField->applyFontToAllText (EmbeddedFonts::lightFont().withHeight (0.75f * S));
 
     const int rowHeight = juce::jmax (1, (int) (0.1f * U));
-    directoryList->setRowHeight (rowHeight);
-    presetList->setRowHeight (rowHeight);
+    for (const auto& [list, rowsAbove] : { std::pair (directoryList.get(), directoryRowsAbove), std::pair (presetList.get(), presetRowsAbove) })
+    {
+        list->setRowHeight (rowHeight);
+        list->getViewport()->setViewPosition (0, juce::roundToInt (rowsAbove * rowHeight));
+        if (list->getSelectedRow() >= 0)
+            list->scrollToEnsureRowIsOnscreen (list->getSelectedRow());
+    }
 
     // The four buttons span the search field's width, half a thick line apart (spaced by a
     // quarter of the whole area, the last one would stick out past the panel's edge).

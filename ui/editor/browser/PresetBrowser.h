@@ -7,8 +7,11 @@
 // children that cover the whole browser when shown.
 //
 // The browser shows the lists it is given, tells its delegate what the user does, and is told
-// which preset to show as selected (selectPreset). The lists hold the preset manager's objects:
-// the owner hands new lists after every save, delete and rescan.
+// which preset to show as selected (selectPreset): the loaded one. Its row is the highlighted
+// one, SAVE and DELETE act on it, and a preset that fails to load is never highlighted (the
+// reason shows in the confirmation dialog instead). A confirmation acts on the preset it asked
+// about. The lists hold the preset manager's objects: the owner hands new lists after every
+// save, delete and rescan.
 
 #include "ui/editor/Overlay.h"
 #include "ui/editor/browser/BrowserListBoxModel.h"
@@ -26,7 +29,8 @@ class PresetBrowser : public Overlay,
                       public BrowserListBoxModelDelegate,
                       public ConfirmDialogDelegate,
                       public SaveAsDialogDelegate,
-                      public CategoriesSelectorDelegate
+                      public CategoriesSelectorDelegate,
+                      private juce::ComponentListener
 {
 public:
     // `categories`: the design's preset categories, in design order (none: no category filter).
@@ -37,7 +41,8 @@ public:
     // ALL, USER, FAVOURITES and the packs; once, when the editor is built.
     void setDirectories (std::vector<PresetDirectory*> directories);
 
-    // The presets that pass the current filters, after every change of them.
+    // The presets that pass the current filters, after every change of them. The pack view
+    // counts its presets again (one may have been saved or deleted).
     void setPresets (std::vector<Preset*> presets);
 
     // Shows `preset` (the manager's selected preset) as selected: its row, SAVE and DELETE for a
@@ -47,6 +52,9 @@ public:
     // The same, with the preset's categories as its manager copied them: the manager's
     // background pass may be rewriting the preset's own list meanwhile.
     void selectPreset (Preset* preset, const std::vector<juce::String>& categories);
+
+    // True while a dialog on screen waits for an answer: then no row loads.
+    bool isAskingTheUser() const;
 
     void visibilityChanged() override;
     void paint (juce::Graphics& g) override;
@@ -78,12 +86,18 @@ public:
     std::unique_ptr<SaveAsDialog> saveAsDialog;
 
 private:
+    void showRowOf (Preset* preset);
+    void componentVisibilityChanged (juce::Component& dialog) override;
+    void focusWhatWaits();
     void askToConfirm (ConfirmDialog::Mode mode);
     void saveUnderNewName (const juce::String& name, const std::vector<juce::String>& chosen);
     bool namesUserPreset (const juce::String& name) const;
     void setUserPresetActions (bool enabled);
 
     std::vector<PresetDirectory*> directories;
+    Preset* shownPreset = nullptr; // the loaded preset, as last told by selectPreset
+    Preset* askedAbout = nullptr;  // the preset the open confirmation asks about
+    bool showingRow = false;
     // A save-as waiting for the overwrite to be confirmed.
     std::optional<std::pair<juce::String, std::vector<juce::String>>> pendingSaveAs;
 

@@ -52,11 +52,17 @@ juce::Image PresetPackInfoView::webButtonImage()
     return image;
 }
 
-void PresetPackInfoView::setDirectory (PresetDirectory* directory)
+void PresetPackInfoView::refresh()
 {
-    if (directory == nullptr)
+    setDirectory (directory);
+}
+
+void PresetPackInfoView::setDirectory (PresetDirectory* shown)
+{
+    if (shown == nullptr)
         return;
 
+    directory = shown;
     packInfo = &directory->packInfo;
     const auto& presets = directory->presets;
     const auto count = std::count_if (presets.begin(), presets.end(), [] (const Preset* p) { return p != nullptr; });

@@ -22,6 +22,9 @@ public:
     // Shows the directory. Its preset list is only read.
     void setDirectory (PresetDirectory* directory);
 
+    // Shows the directory shown last again, counting its presets anew (after a save or delete).
+    void refresh();
+
     void paint (juce::Graphics& g) override;
     void resized() override;
 
@@ -35,6 +38,8 @@ public:
     const PackInfo* packInfo = nullptr;
 
 private:
+    PresetDirectory* directory = nullptr; // the manager's, which outlives the editor
+
     static juce::Image webButtonImage();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetPackInfoView)

@@ -96,8 +96,12 @@ bool SaveAsDialog::isShowingFailure() const
 
 void SaveAsDialog::visibilityChanged()
 {
-    if (! isVisible())
-        return;
+    if (isVisible())
+        takeFocus();
+}
+
+void SaveAsDialog::takeFocus()
+{
     toFront (true);
     nameEditor->toFront (true);
 }

@@ -2,7 +2,7 @@
 
 // Asks for a new preset's name and categories. Submitting hands both to the delegate, exactly as
 // typed and chosen; the dialog stays open until its owner hides it after the save succeeded, or
-// shows why the name was not saved (in one line in place of the title, the typed name kept).
+// shows why the name was not saved (in place of the title, wrapped if long, the typed name kept).
 
 #include "ui/editor/browser/CategoriesSelector.h"
 #include "ui/editor/browser/Dialog.h"
@@ -37,6 +37,7 @@ public:
     // Brings itself and the name field to the front with the keyboard focus when shown; the field
     // selects its text, so typing replaces the proposed name.
     void visibilityChanged() override;
+    void takeFocus() override;
 
     // The panel is the middle 50 % x 40 %, in four rows: title, name, categories, buttons.
     void resized() override;

@@ -100,6 +100,26 @@ TEST_F (Dialogs, ConfirmingTellsTheModeAndCancellingOnlyHides)
     EXPECT_TRUE (dialog.isVisible());
 }
 
+// A reason too long for one line at the label's font is set over lines in a smaller font, whole,
+// in both dialogs, instead of squeezed onto one line and cut off; a question still takes one line.
+TEST_F (Dialogs, AReasonTooLongForOneLineIsWrapped)
+{
+    ConfirmDialog confirm (&delegate);
+    SaveAsDialog saveAs (&delegate);
+    const juce::String reason ("The preset A RATHER LONG NAME FOR A PRESET cannot be loaded. The file is not valid XML: "
+                               "the closing tag of the element in its third line does not match the opening one");
+    confirm.setSize (1200, 412);
+    confirm.showFailure (reason);
+    EXPECT_GE (linesOfReason (render (*confirm.messageLabel)), 2);
+    saveAs.setSize (1200, 412);
+    saveAs.showFailure (reason);
+    EXPECT_GE (linesOfReason (render (*saveAs.titleLabel)), 2);
+
+    confirm.setMode (ConfirmDialog::deleting);
+    confirm.messageLabel->setColour (juce::Label::textColourId, juce::Colour (0xFFFF6759));
+    EXPECT_EQ (linesOfReason (render (*confirm.messageLabel)), 1);
+}
+
 TEST_F (Dialogs, SaveAsLaysOutFourRowsInTheMiddleOfTheBrowser)
 {
     SaveAsDialog dialog (&delegate);

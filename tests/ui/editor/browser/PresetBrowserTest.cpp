@@ -19,14 +19,6 @@ using namespace editortest;
 
 namespace
 {
-std::vector<juce::String> namesOf (const BrowserListBoxModel& model)
-{
-    std::vector<juce::String> names;
-    for (auto* item : model.items)
-        names.push_back (item->name);
-    return names;
-}
-
 class Browser : public EditorTest
 {
 protected:
@@ -67,36 +59,18 @@ protected:
 
     BrowserListBoxItem& row (juce::ListBox& list, BrowserListBoxModel& model, const juce::String& name)
     {
-        const auto names = namesOf (model);
-        const auto index = (int) std::distance (names.begin(), std::find (names.begin(), names.end(), name));
-        EXPECT_LT (index, (int) names.size()) << name.toStdString() << " is not listed";
-        list.scrollToEnsureRowIsOnscreen (index);
-        auto* component = dynamic_cast<BrowserListBoxItem*> (list.getComponentForRowNumber (index));
-        EXPECT_NE (component, nullptr);
-        return *component;
+        return rowNamed (list, model, name);
     }
 
-    // A click on a row's name.
     void clickRow (juce::ListBox& list, BrowserListBoxModel& model, const juce::String& name)
     {
-        auto& item = row (list, model, name);
-        window->click (item, { item.getWidth() / 2, item.getHeight() / 2 });
+        clickRowNamed (*window, list, model, name);
     }
 
     void clickDirectory (const juce::String& name) { clickRow (*browser->directoryList, *browser->directoryModel, name); }
     void clickPreset (const juce::String& name) { clickRow (*browser->presetList, *browser->presetModel, name); }
 
-    // Types into a text field as a person would: the field's text is replaced and its change
-    // messages are served. A person types after the messages of the last change were served
-    // (JUCE 7.0.5's text editor puts back the text of a setText whose change message is still
-    // queued).
-    void type (juce::TextEditor& field, const juce::String& text)
-    {
-        runMessageLoop (20);
-        field.selectAll();
-        field.insertTextAtCaret (text);
-        runMessageLoop (40);
-    }
+    void type (juce::TextEditor& field, const juce::String& text) { typeInto (field, text); }
 
     void saveAs (const juce::String& name)
     {

@@ -1,0 +1,293 @@
+// The preset browser inside the instrument's editor, in a real window, over four user presets of
+// which one is no preset file: what the browser shows as loaded is what SAVE and DELETE act on;
+// a dialog keeps the keyboard and stays above the list until it is answered; the list hides the
+// page beneath it at every size and keeps its selected row in view; the pack count follows a
+// deletion at once; names show in capitals beyond ASCII.
+
+#include "BrowserTestSupport.h"
+#include "EditorTestRig.h"
+
+#include "presets/PresetManager.h"
+#include "ui/editor/Page.h"
+
+using namespace editortest;
+
+namespace
+{
+const juce::String bass = juce::CharPointer_UTF8 ("B\xc3\x84SS"); // "BÄSS"
+
+void writeUserPreset (const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText ("<plist><dict><key>Categories</key><array><string>lead</string></array>"
+                          "<key>Volume</key><real>-12</real></dict></plist>");
+}
+
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return count;
+}
+
+// The smallest, the design and the largest window.
+const juce::Point<int> sizes[] = { { 600, 270 }, { 1200, 540 }, { 1440, 648 } };
+
+class BrowserInEditor : public EditorRig
+{
+protected:
+    void SetUp() override
+    {
+        for (const auto& name : { juce::String ("Mine"), juce::String ("Other"), juce::String (juce::CharPointer_UTF8 ("B\xc3\xa4ss")) })
+            writeUserPreset (home.userPresets().getChildFile (name + ".nbprs"));
+        home.userPresets().getChildFile ("Broken.nbprs").replaceWithText ("<plist><dict><key>Volume");
+
+        EditorRig::SetUp();
+        if (IsSkipped())
+            return;
+        openAtDesignSize();
+        showInAWindow();
+        toggleBrowser();
+    }
+
+    PresetBrowser& browser() { return *editor->header->presetBrowser; }
+    PresetManager& manager() { return processor->getPresetManager(); }
+    juce::String loadedName()
+    {
+        const auto* loaded = manager().getCurrentPreset();
+        return loaded != nullptr ? loaded->name : juce::String();
+    }
+
+    // The preset row shown as loaded.
+    juce::String highlighted()
+    {
+        const int row = browser().presetList->getSelectedRow();
+        return row >= 0 ? browser().presetModel->items[(size_t) row]->name : juce::String();
+    }
+
+    void toggleBrowser() { window->clickCentre (*editor->header->presetNameButton); }
+    void clickDirectory (const juce::String& name) { clickRowNamed (*window, *browser().directoryList, *browser().directoryModel, name); }
+    void clickPreset (const juce::String& name) { clickRowNamed (*window, *browser().presetList, *browser().presetModel, name); }
+    void pressKey (int keyCode) { window->getPeer()->handleKeyPress (juce::KeyPress (keyCode)); }
+
+    static bool hasTheKeyboard (juce::Component& component)
+    {
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        return focused != nullptr && (focused == &component || component.isParentOf (focused));
+    }
+
+    // A row wholly inside the list's visible part.
+    static bool rowInView (juce::ListBox& list, int row)
+    {
+        return row >= 0 && list.getViewport()->getBounds().contains (list.getRowPosition (row, true));
+    }
+
+    void snapshot (const juce::String& name)
+    {
+        for (const auto size : sizes)
+        {
+            editor->setSize (size.x, size.y);
+            const auto scale = juce::String ((float) size.x / 1200.0f, 1);
+            EXPECT_TRUE (savePng (render (browser()), "browser/in-editor-" + name + "-" + scale + "x.png"));
+        }
+        editor->setSize (1200, 540);
+    }
+};
+} // namespace
+
+// A preset that fails to load is never shown as loaded: the highlight goes back to the loaded
+// preset and the reason shows, naming the preset and no folder. SAVE and DELETE go on acting on
+// the loaded preset, also after the list was fetched again.
+TEST_F (BrowserInEditor, APresetThatFailsToLoadIsNeverShownAsLoaded)
+{
+    clickDirectory ("USER");
+    EXPECT_EQ (namesOf (*browser().presetModel), (std::vector<juce::String> { "BROKEN", bass, "MINE", "OTHER" }));
+    clickPreset ("MINE");
+    ASSERT_EQ (loadedName(), "MINE");
+
+    clickPreset ("BROKEN");
+    EXPECT_EQ (loadedName(), "MINE");
+    EXPECT_EQ (manager().getSelectedPreset(), manager().getCurrentPreset());
+    EXPECT_EQ (highlighted(), "MINE");
+    auto& dialog = *browser().confirmDialog;
+    ASSERT_TRUE (dialog.isVisible());
+    const auto reason = dialog.messageLabel->getText();
+    EXPECT_TRUE (reason.contains ("BROKEN")) << reason;
+    EXPECT_FALSE (reason.contains (home.folder.getFullPathName())) << reason;
+    EXPECT_EQ (dialog.confirmButton->getButtonText(), "OK");
+    EXPECT_FALSE (dialog.cancelButton->isVisible());
+    EXPECT_TRUE (hasTheKeyboard (dialog));
+    snapshot ("load-failed");
+    window->clickCentre (*dialog.confirmButton);
+    EXPECT_FALSE (dialog.isVisible());
+    EXPECT_TRUE (hasTheKeyboard (*browser().presetList));
+
+    typeInto (*browser().searchField, "e"); // the list is fetched again
+    EXPECT_EQ (highlighted(), "MINE");
+    ASSERT_TRUE (browser().deleteButton->isEnabled());
+    window->clickCentre (*browser().deleteButton);
+    window->clickCentre (*dialog.confirmButton);
+    EXPECT_FALSE (home.userPresets().getChildFile ("Mine.nbprs").exists());
+    EXPECT_TRUE (home.userPresets().getChildFile ("Broken.nbprs").exists());
+}
+
+// A preset that cannot be loaded never becomes the selected one, so the header's arrows, which
+// step from the selected preset, step over it while the browser is closed; with the browser open
+// they stop there and the browser says why.
+TEST_F (BrowserInEditor, TheArrowsStepOverAPresetThatCannotBeLoaded)
+{
+    clickDirectory ("USER");
+    clickPreset (bass);
+    toggleBrowser();
+    window->clickCentre (*editor->header->previousButton);
+    EXPECT_EQ (loadedName(), "OTHER");
+    window->clickCentre (*editor->header->nextButton);
+    EXPECT_EQ (loadedName(), bass);
+
+    toggleBrowser();
+    window->clickCentre (*editor->header->previousButton);
+    EXPECT_EQ (loadedName(), bass);
+    EXPECT_TRUE (browser().confirmDialog->isVisible());
+    EXPECT_TRUE (browser().confirmDialog->messageLabel->getText().contains ("BROKEN"));
+}
+
+// An open confirmation keeps the keyboard, also after the browser was hidden and shown again:
+// neither a key nor the header's arrow loads anything behind it. It acts on the preset it asked
+// about: when the arrow loaded another preset while the browser was hidden, it refuses.
+TEST_F (BrowserInEditor, AnOpenConfirmationKeepsTheKeyboardAndActsOnThePresetItAskedAbout)
+{
+    clickDirectory ("USER");
+    clickPreset ("MINE");
+    auto& dialog = *browser().confirmDialog;
+    window->clickCentre (*browser().deleteButton);
+    ASSERT_TRUE (dialog.isVisible());
+
+    toggleBrowser();
+    toggleBrowser();
+    ASSERT_TRUE (browser().isVisible());
+    EXPECT_TRUE (dialog.isVisible());
+    EXPECT_TRUE (hasTheKeyboard (dialog));
+    EXPECT_GT (browser().getIndexOfChildComponent (&dialog), browser().getIndexOfChildComponent (browser().presetList.get()));
+    pressKey (juce::KeyPress::downKey);
+    window->clickCentre (*editor->header->nextButton);
+    EXPECT_EQ (loadedName(), "MINE");
+    EXPECT_EQ (highlighted(), "MINE");
+
+    toggleBrowser();
+    window->clickCentre (*editor->header->nextButton);
+    EXPECT_EQ (loadedName(), "OTHER");
+    toggleBrowser();
+    window->clickCentre (*dialog.confirmButton);
+    EXPECT_TRUE (dialog.isVisible());
+    EXPECT_TRUE (dialog.messageLabel->getText().contains ("Another preset")) << dialog.messageLabel->getText();
+    EXPECT_TRUE (home.userPresets().getChildFile ("Mine.nbprs").existsAsFile());
+    EXPECT_TRUE (home.userPresets().getChildFile ("Other.nbprs").existsAsFile());
+
+    window->clickCentre (*dialog.cancelButton);
+    EXPECT_FALSE (dialog.isVisible());
+    EXPECT_TRUE (hasTheKeyboard (*browser().presetList));
+}
+
+// A confirmed deletion that fails shows its reason above the list, naming the preset and not the
+// folders; CANCEL then takes the click, not the list row beneath it.
+TEST_F (BrowserInEditor, AFailedDeletionShowsItsReasonAboveTheList)
+{
+    clickDirectory ("USER");
+    clickPreset ("MINE");
+    home.userPresets().getChildFile ("Mine.nbprs").deleteFile();
+    auto& dialog = *browser().confirmDialog;
+    window->clickCentre (*browser().deleteButton);
+    window->clickCentre (*dialog.confirmButton);
+
+    ASSERT_TRUE (dialog.isVisible());
+    const auto reason = dialog.messageLabel->getText();
+    EXPECT_TRUE (reason.contains ("MINE") && reason.contains ("no longer exists")) << reason;
+    EXPECT_FALSE (reason.contains (home.folder.getFullPathName())) << reason;
+    EXPECT_GT (browser().getIndexOfChildComponent (&dialog), browser().getIndexOfChildComponent (browser().presetList.get()));
+    snapshot ("delete-failed");
+
+    window->clickCentre (*dialog.cancelButton);
+    EXPECT_FALSE (dialog.isVisible());
+    EXPECT_EQ (loadedName(), "MINE");
+    EXPECT_EQ (highlighted(), "MINE");
+}
+
+// With a filter that lists nothing, the list's area shows nothing of the page beneath it: the
+// same pixels with the page hidden.
+TEST_F (BrowserInEditor, TheListHidesThePageBeneathItAtEverySize)
+{
+    clickDirectory ("USER");
+    window->clickCentre (*browser().categoriesSelector->buttons[1]); // BASS
+    ASSERT_TRUE (browser().presetModel->items.empty());
+
+    auto& page = *editor->design->pages[0];
+    for (const auto size : sizes)
+    {
+        editor->setSize (size.x, size.y);
+        const auto list = editor->getLocalArea (browser().presetList.get(), browser().presetList->getLocalBounds());
+        const auto overThePage = render (*editor).getClippedImage (list);
+        page.setVisible (false);
+        const auto overNothing = render (*editor).getClippedImage (list);
+        page.setVisible (true);
+        EXPECT_EQ (differingPixels (overThePage, overNothing), 0) << size.x;
+        EXPECT_TRUE (savePng (render (*editor), "browser/in-editor-empty-list-" + juce::String ((float) size.x / 1200.0f, 1) + "x.png"));
+    }
+}
+
+// The row heights follow the window; the loaded preset's row stays in view. Another pack's list
+// starts at its first preset; the loaded preset's pack shows its row.
+TEST_F (BrowserInEditor, TheSelectedRowStaysInViewAcrossResizesAndPackSwitches)
+{
+    auto& list = *browser().presetList;
+    clickPreset ("REESE");
+    ASSERT_EQ (loadedName(), "REESE");
+    const int row = list.getSelectedRow();
+    ASSERT_GT (row, 20);
+
+    for (const auto size : { sizes[0], sizes[2], sizes[1] })
+    {
+        editor->setSize (size.x, size.y);
+        EXPECT_TRUE (rowInView (list, row)) << size.x;
+    }
+
+    clickDirectory ("MOTION");
+    EXPECT_EQ (list.getSelectedRow(), -1);
+    EXPECT_EQ (list.getViewport()->getViewPositionY(), 0);
+    clickDirectory ("LOW END");
+    EXPECT_EQ (highlighted(), "REESE");
+    EXPECT_TRUE (rowInView (list, list.getSelectedRow()));
+}
+
+// The pack view counts the USER presets again after a deletion and after a save.
+TEST_F (BrowserInEditor, ThePackCountFollowsDeletesAndSaves)
+{
+    clickDirectory ("USER");
+    clickPreset ("MINE");
+    auto& count = *browser().packInfoView->countLabel;
+    EXPECT_EQ (count.getText(), "4 presets");
+
+    window->clickCentre (*browser().deleteButton);
+    window->clickCentre (*browser().confirmDialog->confirmButton);
+    EXPECT_EQ (count.getText(), "3 presets");
+
+    window->clickCentre (*browser().saveAsButton);
+    typeInto (*browser().saveAsDialog->nameEditor, "Again");
+    window->clickCentre (*browser().saveAsDialog->saveButton);
+    EXPECT_EQ (loadedName(), "AGAIN");
+    EXPECT_EQ (count.getText(), "4 presets");
+}
+
+// "Bäss" lists, loads and is found as BÄSS, whatever the C library's locale.
+TEST_F (BrowserInEditor, NamesShowInCapitalsBeyondAscii)
+{
+    clickDirectory ("USER");
+    clickPreset (bass);
+    editor->timerCallback();
+    EXPECT_EQ (editor->header->presetNameButton->getButtonText(), bass);
+    EXPECT_EQ (highlighted(), bass);
+
+    typeInto (*browser().searchField, juce::CharPointer_UTF8 ("b\xc3\xa4"));
+    EXPECT_EQ (namesOf (*browser().presetModel), std::vector<juce::String> { bass });
+}
