@@ -9,6 +9,11 @@ BitFlagsContainer::BitFlagsContainer (Parameter* boundParameter, std::string tit
 {
 }
 
+BitFlagsContainer::~BitFlagsContainer()
+{
+    stopListening();
+}
+
 void BitFlagsContainer::parameterChanged (const juce::String&, float newValue)
 {
     isOn.store ((std::lround (newValue) & mask) != 0);

@@ -9,6 +9,7 @@ class BitFlagsContainer : public OnOffContainer
 {
 public:
     BitFlagsContainer (Parameter* parameter, std::string title, std::vector<std::string> labels, int bitMask);
+    ~BitFlagsContainer() override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 

@@ -10,4 +10,5 @@ class FilterContainer : public XYControlContainer<FilterView>
 {
 public:
     using XYControlContainer<FilterView>::XYControlContainer;
+    ~FilterContainer() override { stopListening(); }
 };

@@ -17,6 +17,7 @@ HalvardXYControlContainer::~HalvardXYControlContainer()
 {
     if (thirdRange != nullptr)
         StateBinding::unbind (thirdState, thirdRange->paramID, *this);
+    stopListening();
 }
 
 void HalvardXYControlContainer::attach (juce::AudioProcessorValueTreeState& state)

@@ -33,11 +33,17 @@ OnOffContainer::OnOffContainer (Parameter* boundParameter, std::string titleText
 
 OnOffContainer::~OnOffContainer()
 {
+    stopListening();
     button->setLookAndFeel (nullptr);
     button.reset();
     sliderAttachment.reset();
+}
+
+void OnOffContainer::stopListening()
+{
     if (parameter != nullptr)
         StateBinding::unbind (parameterState, parameter->id, *this);
+    parameterState = nullptr;
 }
 
 void OnOffContainer::attach (juce::AudioProcessorValueTreeState& state)

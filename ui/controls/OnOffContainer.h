@@ -43,4 +43,9 @@ public:
 protected:
     // The plain value that a click to `on` writes.
     virtual float plainValueFor (bool on) const;
+
+    // Removes the state listener; harmless when it is gone. A derived switch calls it first in
+    // its own destructor, as the listener calls through this object's virtual functions from
+    // other threads.
+    void stopListening();
 };

@@ -31,12 +31,18 @@ XYControlContainer<View>::XYControlContainer (ParameterBase* x, ParameterBase* y
 template <typename View>
 XYControlContainer<View>::~XYControlContainer()
 {
-    if (parameterState != nullptr)
-    {
-        StateBinding::unbind (parameterState, xRange->paramID, *this);
-        StateBinding::unbind (parameterState, yRange->paramID, *this);
-    }
+    stopListening();
     view.reset();
+}
+
+template <typename View>
+void XYControlContainer<View>::stopListening()
+{
+    if (parameterState == nullptr)
+        return;
+    StateBinding::unbind (parameterState, xRange->paramID, *this);
+    StateBinding::unbind (parameterState, yRange->paramID, *this);
+    parameterState = nullptr;
 }
 
 template <typename View>

@@ -35,6 +35,11 @@ protected:
     // The pad's area: inside the paddings, below the title strip.
     juce::Rectangle<float> padArea() const;
 
+    // Removes the x and y listeners; harmless when they are gone. A derived block calls it first
+    // in its own destructor: the listener runs on other threads and calls through this object's
+    // virtual functions, so it must be gone before any part of the block is.
+    void stopListening();
+
     juce::AudioProcessorValueTreeState* parameterState = nullptr;
 
 private:

@@ -18,8 +18,11 @@ XYMidiContainer::XYMidiContainer (ParameterBase* x, ParameterBase* y, ParameterB
 
 XYMidiContainer::~XYMidiContainer()
 {
+    // Every listener goes before the HOLD switch does: the x and y listeners run this block's
+    // parameterChanged too, which looks at the switch.
     if (holdContainer != nullptr)
         StateBinding::unbind (holdState, holdContainer->parameter->id, *this);
+    stopListening();
     holdContainer.reset();
 }
 

@@ -113,3 +113,37 @@ TEST (LibraryContainerThreads, AutomationAndLiveValuesFromOtherThreadsShowAfterT
     auto& panel = find<OstrelContainer> (blocks);
     EXPECT_EQ (panel.knobs[0]->lookAndFeel.fixedText, OstrelContainer::valueText (-12.0f + 24.0f * rig.plain (OstrelLevel), " dB"));
 }
+
+// Blocks of every type code built, attached and destroyed on the message thread while a host
+// automates their parameters from another thread, in no fixed order. A block's listeners may call
+// into any part of it until they are removed: every listener must go before any part of the block
+// (a child, a member its listener reads, the block's own derived part) does.
+TEST (LibraryContainerThreads, BlocksGoWhileAnotherThreadAutomatesThem)
+{
+    editortest::setDesignMetrics();
+    LibraryRig rig;
+
+    std::vector<juce::RangedAudioParameter*> automated;
+    for (auto* p : rig.processor->getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
+            automated.push_back (ranged);
+
+    std::mt19937 hostRandom (17);
+    std::uniform_real_distribution<float> hostUnit (0.0f, 1.0f);
+    std::uniform_int_distribution<std::size_t> anyParameter (0, automated.size() - 1);
+    const auto host = [&] {
+        for (std::size_t i = 0; i < automated.size(); ++i)
+            automated[anyParameter (hostRandom)]->setValueNotifyingHost (hostUnit (hostRandom));
+    };
+
+    const auto records = everyCode();
+    controlstest::whileOtherThreadsRun ({ host }, [&] (int) {
+        for (const auto& r : records)
+        {
+            auto block = rig.make (r);
+            ASSERT_NE (block, nullptr) << (int) r.type;
+            tick (*block);
+        }
+        runMessageLoop (1); // the attachments' pending updates of the blocks just gone
+    }, std::chrono::milliseconds (1000), 30);
+}
