@@ -23,6 +23,10 @@ void KnobContainer::attach (juce::AudioProcessorValueTreeState& state)
     SliderContainer::attach (state);
     if (ledParameter != nullptr)
         ledValue = EngineLink::liveValuesOf (state, ledParameter);
+    // The light has a source of its own: it needs the timer whether or not the knob's parameter
+    // has a live value.
+    if (ledValue != nullptr)
+        refreshOnTimer = true;
 }
 
 bool KnobContainer::updateLight()

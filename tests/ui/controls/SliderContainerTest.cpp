@@ -117,6 +117,22 @@ TEST_F (SliderContainerTest, ActivityLightTakesAPulseOnceAndFades)
     EXPECT_EQ (plain->ledValue, nullptr) << "no linked parameter, no light";
 }
 
+// The light has a source of its own: the editor's timer drives it even for a knob whose own
+// parameter the engine publishes nothing for.
+TEST_F (SliderContainerTest, ActivityLightLightsOnAKnobWithoutALiveValueOfItsOwn)
+{
+    auto knob = rig.make<KnobContainer> (Glide, "Glide", ContainerType::Knob, { Peak });
+    ASSERT_EQ (knob->liveValue, nullptr);
+    ASSERT_NE (knob->ledValue, nullptr);
+    const auto dark = editortest::render (*knob);
+
+    rig.kernel().getLiveValues (Peak)->store (1.0f);
+    tick (*knob);
+    EXPECT_FLOAT_EQ (knob->ledLevel, 1.0f);
+    const auto lit = editortest::render (*knob);
+    EXPECT_TRUE (editortest::pixelsOf (lit) != editortest::pixelsOf (dark)) << "the light shows brighter";
+}
+
 TEST_F (SliderContainerTest, WaveformKnobDrawsItsKindInsteadOfAText)
 {
     auto knob = rig.make<WaveformKnobContainer> (Osc2Waveform, "Wave", ContainerType::WaveformKnob, {}, { "waveform|sin|tri|saw|sqr|duty" });
