@@ -1,6 +1,7 @@
 #include "ui/controls/CurveSequencerContainer.h"
 
 #include "engine/parameters/Parameter.h"
+#include "ui/controls/EngineLink.h"
 
 #include <cmath>
 
@@ -80,10 +81,16 @@ void CurveSequencerContainer::attach (juce::AudioProcessorValueTreeState& state)
     // dirty, so that the first refresh chains every step to its neighbour.
     for (auto* step : grid->steps)
         step->attach (state);
+
+    // Only a pair can be read as position and output: a single value would be read past.
+    playhead = parameter != nullptr && parameter->liveValueCount >= 2 ? EngineLink::liveValuesOf (state, parameter) : nullptr;
 }
 
 void CurveSequencerContainer::refresh()
 {
+    if (! dimmed)
+        followPlayhead();
+
     for (auto* step : grid->steps)
         if (step->dirty.exchange (false, std::memory_order_acq_rel))
         {
@@ -92,6 +99,63 @@ void CurveSequencerContainer::refresh()
             if (step->delegate != nullptr)
                 step->delegate->stepValueChanged (step->index, step->value.load (std::memory_order_relaxed));
         }
+
+    advanceFlashes();
+}
+
+void CurveSequencerContainer::followPlayhead()
+{
+    if (playhead == nullptr)
+        return;
+
+    // The audio thread writes the pair after each block; a position outside the steps (or not a
+    // number) shows no playhead.
+    const float position = playhead[0].load (std::memory_order_relaxed);
+    const float output = playhead[1].load (std::memory_order_relaxed);
+    const bool inside = std::isfinite (position) && position >= 0.0f && position < (float) grid->steps.size();
+    const int index = inside ? (int) position : -1;
+
+    if (index != playStep)
+    {
+        if (auto* previous = stepAt (playStep))
+        {
+            previous->playPosition = -1.0f;
+            previous->dirty.store (true, std::memory_order_release);
+        }
+        playStep = index;
+    }
+
+    if (auto* step = stepAt (index))
+    {
+        const float fraction = position - (float) index;
+        const float value = std::isfinite (output) ? juce::jlimit (0.0f, 1.0f, output) : 0.0f;
+        if (step->playPosition != fraction || step->playValue != value)
+        {
+            step->playPosition = fraction;
+            step->playValue = value;
+            step->dirty.store (true, std::memory_order_release);
+        }
+    }
+}
+
+void CurveSequencerContainer::advanceFlashes()
+{
+    for (auto* step : grid->steps)
+    {
+        if (! step->flashing || step->disabled)
+            continue;
+
+        const float length = step->flashLength;
+        step->flashAlpha = length > 0.0f ? juce::jlimit (0.0f, 0.8f, (length - (float) step->flashCounter) * 0.8f / length) : 0.0f;
+        ++step->flashCounter;
+        if ((float) step->flashCounter > length)
+        {
+            // A length that is not a whole number of frames would leave the last shade standing.
+            step->flashing = false;
+            step->flashAlpha = 0.0f;
+        }
+        step->repaint();
+    }
 }
 
 void CurveSequencerContainer::stepValueChanged (int index, float value)

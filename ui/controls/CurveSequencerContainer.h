@@ -7,12 +7,15 @@
 // With fewer than 16 value parameters only the steps that have one are built.
 //
 // The steps' listeners (any thread) only store values and raise their dirty flags; refresh()
-// repaints dirty steps and chains them to their neighbours on the message thread.
+// repaints dirty steps and chains them to their neighbours on the message thread. It also moves
+// the playhead to where the engine says the sequence is (the primary parameter's two live values:
+// the position in steps, then the output 0..1) and fades the steps' flashes.
 
 #include "ui/controls/UIContainer.h"
 #include "ui/views/CurveSequencerGrid.h"
 #include "ui/views/CurveSequencerStepDelegate.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -43,10 +46,15 @@ public:
     int stepCount = 16;
     float bandLength = 1.0f;
     std::unique_ptr<CurveSequencerGrid> grid;
+    // The primary's live value pair; null when the engine publishes none (or only one value).
+    const std::atomic<float>* playhead = nullptr;
+    int playStep = -1; // the step that shows the playhead, -1 for none
 
 private:
     CurveSequencerStep* stepAt (int index) const;
     void colourBands();
+    void followPlayhead();
+    void advanceFlashes();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CurveSequencerContainer)
 };

@@ -49,6 +49,7 @@ protected:
             { BandLevels, { -30.0f, -22.0f, -15.0f, -8.0f, -42.0f, -36.0f } },
             { WingDisplay, { 0.3f, 0.7f, 450.0f, 100.0f } },
             { Meter, { 0.7f } },
+            { Step1, { 6.4f, 0.525f } }, // on step 7's line from 0.625 to 0.375
         };
         for (const auto& [index, floats] : live)
             for (std::size_t k = 0; k < floats.size(); ++k)

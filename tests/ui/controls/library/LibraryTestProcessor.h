@@ -66,8 +66,10 @@ public:
 
         // A step pattern that reads as one in pictures: rising, falling, a rest.
         const float steps[16] = { 0.25f, 0.5f, 0.75f, 1.0f, 0.0f, 0.875f, 0.625f, 0.375f, 0.5f, 0.5f, 1.0f, 0.125f, 0.0f, 0.33f, 0.66f, 1.0f };
+        // The first step's live values are the curve sequencer's playhead: the position in steps,
+        // then the output.
         for (int i = 0; i < 16; ++i)
-            add (Step1 + i, "Step" + std::to_string (i + 1), 0.0f, 1.0f, unitPlain, steps[i]);
+            add (Step1 + i, "Step" + std::to_string (i + 1), 0.0f, 1.0f, unitPlain, steps[i], i == 0 ? 2 : 0);
         for (int i = 0; i < 16; ++i)
             addInteger (Shape1 + i, "Shape" + std::to_string (i + 1), 0.0f, 4.0f, (float) (i % 5));
         addInteger (Transpose, "Transpose", -12.0f, 12.0f, 0.0f);

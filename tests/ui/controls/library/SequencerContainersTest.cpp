@@ -6,6 +6,7 @@
 
 #include "ui/controls/CurveSequencerContainer.h"
 #include "ui/controls/StepSequencerContainer.h"
+#include "ui/graphics/Palette.h"
 
 using namespace librarytest;
 using namespace LibraryIndex;
@@ -298,4 +299,102 @@ TEST_F (SequencerContainersTest, StepsAlternateBetweenTheColourAndADarkerShade)
         EXPECT_TRUE (step->footer->disabled);
     }
     EXPECT_TRUE (block->labelColourDirty);
+}
+
+// The engine publishes the sequence's position in steps and its output as the first step's two
+// live values; each tick shows them as the playhead of the step under it.
+TEST_F (SequencerContainersTest, ThePlayheadFollowsThePositionAndOutputTheEnginePublishes)
+{
+    struct Case
+    {
+        const char* what;
+        float position, output;
+        int step; // -1: no step shows a playhead
+        float fraction, value;
+    };
+    const Case cases[] = {
+        { "a quarter into step 2", 2.25f, 0.6f, 2, 0.25f, 0.6f },
+        { "on to step 3: step 2 lets go", 3.5f, 0.3f, 3, 0.5f, 0.3f },
+        { "moving inside a step", 3.75f, 0.35f, 3, 0.75f, 0.35f },
+        { "the last step", 15.5f, 1.0f, 15, 0.5f, 1.0f },
+        { "round to the start", 0.0f, 0.0f, 0, 0.0f, 0.0f },
+        { "an output beyond the range is shown at its end", 4.5f, 1.7f, 4, 0.5f, 1.0f },
+        { "past the last step: none", 16.0f, 0.5f, -1, 0.0f, 0.0f },
+        { "before the first: none", -0.5f, 0.5f, -1, 0.0f, 0.0f },
+        { "not a number: none", std::nanf (""), 0.5f, -1, 0.0f, 0.0f },
+    };
+
+    auto block = makeCurves (true);
+    auto& steps = block->grid->steps;
+    auto* live = rig.live (Step1);
+    ASSERT_NE (live, nullptr);
+    for (const auto& c : cases)
+    {
+        live[0].store (c.position);
+        live[1].store (c.output);
+        tick (*block);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_FLOAT_EQ (steps[(std::size_t) i]->playPosition, i == c.step ? c.fraction : -1.0f) << c.what << ", step " << i;
+        if (c.step >= 0)
+            EXPECT_FLOAT_EQ (steps[(std::size_t) c.step]->playValue, c.value) << c.what;
+    }
+
+    // Drawn where it is: a dot in the text colour at the output's height.
+    live[0].store (5.5f);
+    live[1].store (0.25f);
+    tick (*block);
+    const auto& step = *steps[5];
+    const auto image = editortest::render (*block);
+    const int x = step.getX() + step.getWidth() / 2;
+    const int y = step.getY() + juce::roundToInt (0.75f * step.valueAreaFraction * (float) step.getHeight());
+    EXPECT_TRUE (editortest::pixelNearAround (image, x, y, Palette::text, 8));
+
+    // A dimmed block shows no playhead and leaves it where it was.
+    block->setDimmed (true);
+    live[0].store (7.5f);
+    tick (*block);
+    EXPECT_FLOAT_EQ (steps[5]->playPosition, 0.5f);
+    EXPECT_FLOAT_EQ (steps[7]->playPosition, -1.0f);
+}
+
+TEST_F (SequencerContainersTest, AFlashFadesFromFourFifthsOverItsLengthAndEnds)
+{
+    struct Case
+    {
+        const char* what;
+        float length;
+        std::vector<float> alphas; // tick by tick while it lasts; the tick after ends it
+    };
+    const Case cases[] = {
+        { "four frames, then the fifth ends it", 4.0f, { 0.8f, 0.6f, 0.4f, 0.2f } },
+        { "a length between frames leaves no shade behind", 2.5f, { 0.8f, 0.48f } },
+        { "no length: over at once", 0.0f, {} },
+    };
+
+    auto block = makeCurves (false);
+    auto& step = *block->grid->steps[5];
+    for (const auto& c : cases)
+    {
+        step.flashing = true;
+        step.flashCounter = 0;
+        step.flashLength = c.length;
+        for (float alpha : c.alphas)
+        {
+            tick (*block);
+            EXPECT_TRUE (step.flashing) << c.what;
+            EXPECT_NEAR (step.flashAlpha, alpha, 1.0e-6f) << c.what;
+        }
+        tick (*block);
+        EXPECT_FALSE (step.flashing) << c.what;
+        EXPECT_EQ (step.flashAlpha, 0.0f) << c.what;
+    }
+
+    // A dimmed step's flash waits.
+    block->setDimmed (true);
+    step.flashing = true;
+    step.flashCounter = 0;
+    step.flashLength = 4.0f;
+    tick (*block);
+    EXPECT_EQ (step.flashCounter, 0);
+    EXPECT_TRUE (step.flashing);
 }

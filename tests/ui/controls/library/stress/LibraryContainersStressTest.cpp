@@ -58,7 +58,8 @@ TEST (LibraryContainerThreads, AutomationAndLiveValuesFromOtherThreadsShowAfterT
     for (int index : { (int) Level, (int) LowPassFrequency, (int) LowPassResonance, (int) HighPassFrequency, (int) HighPassResonance, (int) Bend,
                        (int) BendMarkers, (int) TablePosition, (int) TableWarp, (int) DynamicsLevel, (int) Meter })
         live.push_back (rig.live (index));
-    for (auto [index, count] : { std::pair ((int) CompressorDisplay, 5), std::pair ((int) BandLevels, 6), std::pair ((int) WingDisplay, 4) })
+    for (auto [index, count] : { std::pair ((int) CompressorDisplay, 5), std::pair ((int) BandLevels, 6), std::pair ((int) WingDisplay, 4),
+                                 std::pair ((int) Step1, 2) })
         for (int k = 0; k < count; ++k)
             live.push_back (rig.live (index) + k);
 
