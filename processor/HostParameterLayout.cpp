@@ -48,14 +48,19 @@ float valueForText (const Parameter& p, const juce::String& typed)
         return text.getIntValue() != 0 || text.equalsIgnoreCase ("on") ? 1.0f : 0.0f;
 
     const float number = (float) DecimalText::read (text.retainCharacters ("+-.0123456789eE")).value;
-    const bool seconds = text.endsWithIgnoreCase ("s") && ! text.endsWithIgnoreCase ("ms");
+    const bool milliseconds = text.endsWithIgnoreCase ("ms");
+    const bool seconds = text.endsWithIgnoreCase ("s") && ! milliseconds;
+    // Frequencies are shown in hertz, but people type kilohertz too.
+    const float hertz = text.endsWithIgnoreCase ("khz") ? number * 1000.0f : number;
 
     switch (p.unit)
     {
         case unitMilliseconds: return juce::jlimit (p.minimum, p.maximum, seconds ? number * 1000.0f : number);
+        case unitSeconds: return juce::jlimit (p.minimum, p.maximum, milliseconds ? number / 1000.0f : number);
+        case unitHertz: return juce::jlimit (p.minimum, p.maximum, hertz);
         case unitRate:
             if ((p.flags & flagRateInHertz) != 0 || text.endsWithIgnoreCase ("hz"))
-                return juce::jlimit (p.minimum, p.maximum, number);
+                return juce::jlimit (p.minimum, p.maximum, hertz);
             // Rates are shown as periods.
             if (number <= 0.0f)
                 return p.maximum;

@@ -118,24 +118,70 @@ std::optional<float> ControlEditorParameter::readNumber (const juce::String& tex
     return (float) number.value;
 }
 
+bool ControlEditorParameter::hasNamedValues() const
+{
+    if (parameter != nullptr)
+        return parameter->isDiscrete() || ! parameter->labels.empty() || parameter->textFunction != nullptr || parameter->hasValueList();
+    return hostParameter != nullptr && hostParameter->isDiscrete();
+}
+
+std::optional<float> ControlEditorParameter::readNumberInShownUnit (const juce::String& text) const
+{
+    auto number = text.trim();
+    const auto unit = unitLabel->getText();
+    if (unit.isNotEmpty() && number.endsWithIgnoreCase (unit))
+        number = number.dropLastCharacters (unit.length()).trimEnd();
+
+    const auto read = DecimalText::read (number);
+    if (! read.wholeText || ! std::isfinite (read.value))
+        return std::nullopt;
+    return (float) read.value;
+}
+
+std::optional<float> ControlEditorParameter::readNamedValue (const juce::String& text) const
+{
+    // A value with a unit starts with a number; a choice is a name among the values of a
+    // parameter that has names for them.
+    const auto trimmed = text.trim();
+    const bool number = readNumber (trimmed).has_value();
+    if (hostParameter == nullptr || (! number && ! hasNamedValues()))
+        return std::nullopt;
+
+    const float normalised = hostParameter->getValueForText (trimmed);
+    if (! std::isfinite (normalised))
+        return std::nullopt;
+
+    // A choice names itself: the value it stands for shows as the same text.
+    if (! number && ! hostParameter->getText (normalised, 1024).trim().equalsIgnoreCase (trimmed))
+        return std::nullopt;
+    return hostParameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalised));
+}
+
 bool ControlEditorParameter::commitValue()
 {
-    const auto typed = readNumber (valueEditor->getText());
-    if (! typed.has_value())
+    const auto text = valueEditor->getText();
+    float v = 0.0f;
+    if (const auto typed = readNumberInShownUnit (text))
+    {
+        v = *typed;
+        if (editsPeriod())
+            v = 1000.0f / v; // a period of 0 ms is an infinite rate: the range's top
+        if (hasCustomRange)
+        {
+            if (inverseConverter != nullptr)
+                inverseConverter (rangeStart, rangeEnd, &v, 1);
+            else
+                v = (v - rangeStart) / (rangeEnd - rangeStart);
+        }
+    }
+    else if (const auto named = readNamedValue (text))
+    {
+        v = *named;
+    }
+    else
     {
         valueEditor->selectAll();
         return false;
-    }
-
-    float v = *typed;
-    if (editsPeriod())
-        v = 1000.0f / v; // a period of 0 ms is an infinite rate: the range's top
-    if (hasCustomRange)
-    {
-        if (inverseConverter != nullptr)
-            inverseConverter (rangeStart, rangeEnd, &v, 1);
-        else
-            v = (v - rangeStart) / (rangeEnd - rangeStart);
     }
 
     setPlainValue (v);

@@ -6,6 +6,8 @@
 #include "ParameterTestProcessor.h"
 
 #include "engine/parameters/Parameter.h"
+#include "juce/TemporaryHome.h"
+#include "processor/NimboProcessor.h"
 #include "ui/editor/ControlEditorOverlay.h"
 
 using namespace editortest;
@@ -157,6 +159,70 @@ TEST_F (ControlEditor, DefaultsAndACustomScale)
     EXPECT_EQ (panel.unitLabel->getText(), "") << "no unit of its own and none for a plain value";
     EXPECT_TRUE (type ("1"));
     EXPECT_FLOAT_EQ (plain ("Level"), 0.5f);
+}
+
+// On the instrument's own host parameters: a number alone is in the unit shown beside it; a
+// text that names another unit or a choice is read as it says; other text changes nothing.
+TEST (ControlEditorTypedTexts, ANamedUnitOrChoiceIsReadAsItSays)
+{
+    TemporaryHome home;
+    NimboProcessor instrument;
+    auto& state = instrument.parameters;
+    auto& list = instrument.kernel->getParameterList();
+    Closer closer;
+    ControlEditorParameter panel;
+    panel.delegate = &closer;
+    panel.parameterState = &state;
+    panel.setSize (240, 124);
+
+    // The plain value a choice's text stands for, as the parameter shows its values.
+    const auto choice = [&] (const char* id, const char* text) {
+        const auto* p = list.findParameter (id);
+        for (int i = (int) p->minimum; i <= (int) p->maximum; ++i)
+            if (p->getText ((float) i) == text)
+                return (float) i;
+        ADD_FAILURE() << id << " has no choice " << text;
+        return 0.0f;
+    };
+
+    const struct
+    {
+        const char* id;
+        float start; // plain
+        const char* typed;
+        float expected; // plain; the start when the text is refused
+    } cases[] = {
+        { "FilterCutoff", 6000.0f, "2 kHz", 2000.0f },
+        { "FilterCutoff", 6000.0f, "1.5kHz", 1500.0f },
+        { "FilterCutoff", 6000.0f, "2000", 2000.0f },
+        { "FilterCutoff", 6000.0f, "300 Hz", 300.0f },
+        { "Glide", 0.0f, "0.5 s", 500.0f },
+        { "Glide", 0.0f, "250", 250.0f },
+        { "Glide", 0.0f, "250 ms", 250.0f },
+        { "AmpDecay", 100.0f, "2.3s", 2300.0f },
+        { "LfoFreeRate", 1.0f, "4 Hz", 4.0f },
+        { "LfoFreeRate", 1.0f, "125", 8.0f },
+        { "ArpeggiatorSyncRate", choice ("ArpeggiatorSyncRate", "1/4"), "1/16", choice ("ArpeggiatorSyncRate", "1/16") },
+        { "FmDestination", 0.0f, "Osc 2", 2.0f },
+        { "FmDestination", 0.0f, "osc 1", 1.0f },
+        { "FmDestination", 1.0f, "Osc 3", 1.0f },
+        { "Glide", 100.0f, "fast", 100.0f },
+        { "Glide", 100.0f, "s", 100.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto& host = *state.getParameter (c.id);
+        const auto nearest = [&host] (float plain) { return host.convertFrom0to1 (host.convertTo0to1 (plain)); };
+        host.setValueNotifyingHost (host.convertTo0to1 (c.start));
+        panel.setTarget ({ &host, { c.id, list.findParameter (c.id) } });
+
+        panel.valueEditor->setText (c.typed, false);
+        const bool refused = c.expected == c.start;
+        EXPECT_EQ (panel.commitValue(), ! refused) << c.id << " \"" << c.typed << "\"";
+        const float plain = host.convertFrom0to1 (host.getValue());
+        EXPECT_NEAR (plain, nearest (c.expected), 1.0e-3f * std::max (1.0f, c.expected)) << c.id << " \"" << c.typed << "\"";
+    }
 }
 
 TEST (ControlEditorUnits, FollowTheParametersUnitKind)
