@@ -71,6 +71,8 @@ public:
 
     // Any thread: a MIDI message for the audio thread, handled at the start of the next process().
     bool postMidiEvent (const uint8_t* bytes, int length, int64_t time);
+    // Any thread: how many more messages postMidiEvent takes at least.
+    std::size_t midiQueueSpace() const noexcept { return midiQueue.freeSpace(); }
 
     void requestReset() noexcept { resetPending.store (true, std::memory_order_release); }
 

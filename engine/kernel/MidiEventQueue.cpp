@@ -58,3 +58,15 @@ bool MidiEventQueue::pop (Event& event) noexcept
     readPosition.store (position + 1, std::memory_order_relaxed);
     return true;
 }
+
+std::size_t MidiEventQueue::freeSpace() const noexcept
+{
+    // The read position first: the reader never passes the writers, so this counts no more free
+    // cells than there are.
+    const std::size_t read = readPosition.load (std::memory_order_acquire);
+    const std::size_t written = writePosition.load (std::memory_order_acquire);
+    if (written < read)
+        return 0; // a stale view of another writer's position: claim no room
+    const std::size_t used = written - read;
+    return used >= capacity ? 0 : capacity - used;
+}

@@ -28,6 +28,10 @@ public:
     // The reader's thread only.
     bool pop (Event& event) noexcept;
 
+    // Any thread: how many more messages the queue takes at least (the reader may have made more
+    // room meanwhile). A writer that must always find room for some messages keeps it free.
+    std::size_t freeSpace() const noexcept;
+
 private:
     static constexpr std::size_t capacity = 1024; // a power of two
 

@@ -15,6 +15,7 @@ double tenthsOfMillisecondsNow()
 InstrumentEditor::InstrumentEditor (InstrumentProcessor& processorToUse, PluginDesign* designToUse, ContainerBuilder* builderToUse)
     : Editor (processorToUse, designToUse, builderToUse),
       instrumentProcessor (&processorToUse),
+      outbox (processorToUse.getKernel()),
       performanceView (std::make_unique<PerformanceView> (this, this))
 {
     instrumentProcessor->setProcessorDelegate (performanceView.get());
@@ -44,6 +45,7 @@ void InstrumentEditor::resized()
 void InstrumentEditor::timerCallback()
 {
     Editor::timerCallback();
+    outbox.flush();
     if (performanceView != nullptr)
         performanceView->refresh();
 }
@@ -78,6 +80,5 @@ void InstrumentEditor::wheelMoved (int wheelNumber, float value)
 
 void InstrumentEditor::sendToEngine (juce::uint8 status, juce::uint8 data1, juce::uint8 data2, juce::int64 time)
 {
-    const juce::uint8 bytes[] = { status, data1, data2 };
-    instrumentProcessor->getKernel().postMidiEvent (bytes, 3, time);
+    outbox.post (status, data1, data2, time);
 }

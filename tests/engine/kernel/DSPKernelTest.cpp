@@ -192,6 +192,24 @@ TEST (MidiEventQueue, RefusesWhenFullAndNeverAllocates)
     EXPECT_EQ (counter.count(), 0u);
 }
 
+TEST (MidiEventQueue, CountsTheRoomItHasLeft)
+{
+    MidiEventQueue queue;
+    const uint8_t message[] = { 0xB0, 1, 64 };
+    EXPECT_EQ (queue.freeSpace(), 1024u);
+    for (int i = 0; i < 1000; ++i)
+        queue.push (message, 3, i);
+    EXPECT_EQ (queue.freeSpace(), 24u);
+    while (queue.push (message, 3, 0))
+    {
+    }
+    EXPECT_EQ (queue.freeSpace(), 0u);
+    MidiEventQueue::Event e;
+    for (int i = 0; i < 3; ++i)
+        queue.pop (e);
+    EXPECT_EQ (queue.freeSpace(), 3u);
+}
+
 TEST (DSPKernel, LiveValuesAreAllocatedForEveryEntryThatPublishes)
 {
     RecordingKernel k;

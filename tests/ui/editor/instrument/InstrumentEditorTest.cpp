@@ -198,3 +198,87 @@ TEST_F (KeyboardStrip, ClosingTheWindowWithAKeyHeldLeavesNoNoteSounding)
         window->release (key (69), playingPoint (key (69)));
     }
 }
+
+// A host that stops calling for audio (stopped, or an idle track) leaves the engine's MIDI queue
+// unread, and the keys and wheels fill it. A key released meanwhile is released in the engine
+// once audio resumes, and each wheel ends where it was left.
+TEST_F (KeyboardStrip, AKeyReleasedWhileTheEngineIsNotListeningIsReleasedWhenItIs)
+{
+    const juce::uint8 foreign[] = { 0xb0, 0x02, 0x00 }; // a controller the strip does not send
+    struct Case
+    {
+        const char* what;
+        bool wheelsFill; // else another writer fills the queue to the last cell
+        bool closeBeforeAudio;
+    };
+    const Case cases[] = {
+        { "the mod wheel moved on and on", true, false },
+        { "the queue full to the last cell", false, false },
+        { "the mod wheel moved on and on, then the window closed", true, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto& e = openInAWindow();
+        window->press (key (69), playingPoint (key (69)), juce::ModifierKeys::leftButtonModifier);
+        renderAudio (blockSize);
+        ASSERT_TRUE (kernel().notes.isHeld (69));
+
+        // The host stops asking for audio.
+        if (c.wheelsFill)
+            for (int i = 0; i < 3000; ++i)
+                e.wheelMoved (WheelView::modWheelNumber, (float) (i % 128) / 127.0f);
+        else
+            while (processor->getKernel().postMidiEvent (foreign, 3, 0))
+            {
+            }
+        e.wheelMoved (WheelView::modWheelNumber, 0.25f);
+
+        if (c.closeBeforeAudio)
+        {
+            close();
+        }
+        else
+        {
+            window->release (key (69), playingPoint (key (69)));
+            e.timerCallback(); // still no audio: nothing gets through, nothing is lost
+        }
+
+        // Audio resumes; between its blocks the editor's timer ticks, if it is still open.
+        for (int block = 0; block < 3; ++block)
+        {
+            renderAudio (blockSize);
+            if (editor != nullptr)
+                e.timerCallback();
+        }
+        EXPECT_FALSE (kernel().notes.isHeld (69));
+        if (! c.closeBeforeAudio)
+            EXPECT_EQ (kernel().modWheel, 32.0f / 127.0f) << "the wheel's last value, 0.25";
+        close();
+        renderAudio (blockSize);
+    }
+
+    // The button that went down in the closed window comes up.
+    auto& reopened = openInAWindow();
+    window->release (reopened, { 1, 1 });
+}
+
+// A key played and let go while nothing gets through plays nothing later: its note-on, still
+// waiting, goes with its note-off.
+TEST_F (KeyboardStrip, AKeyPlayedWhileTheQueueIsFullIsForgottenWhenReleased)
+{
+    auto& e = openInAWindow();
+    const juce::uint8 foreign[] = { 0xb0, 0x02, 0x00 };
+    while (processor->getKernel().postMidiEvent (foreign, 3, 0))
+    {
+    }
+    window->press (key (60), playingPoint (key (60)), juce::ModifierKeys::leftButtonModifier);
+    EXPECT_FALSE (e.outbox.isEmpty()) << "the note-on waits";
+    window->release (key (60), playingPoint (key (60)));
+    EXPECT_TRUE (e.outbox.isEmpty()) << "nothing left to send";
+
+    renderAudio (blockSize);
+    e.timerCallback();
+    EXPECT_EQ (processor->getKernel().midiQueueSpace(), 1024u) << "nothing sent after the queue emptied";
+}
