@@ -336,7 +336,9 @@ TEST_F (SequencerContainersTest, ThePlayheadFollowsThePositionAndOutputTheEngine
         for (int i = 0; i < 16; ++i)
             EXPECT_FLOAT_EQ (steps[(std::size_t) i]->playPosition, i == c.step ? c.fraction : -1.0f) << c.what << ", step " << i;
         if (c.step >= 0)
+        {
             EXPECT_FLOAT_EQ (steps[(std::size_t) c.step]->playValue, c.value) << c.what;
+        }
     }
 
     // Drawn where it is: a dot in the text colour at the output's height.
