@@ -92,6 +92,38 @@ void save (const juce::Image& image, const char* name)
     std::printf ("editor picture: %s\n", file.getFullPathName().toRawUTF8());
 }
 
+// How many pixels of `area` differ between two pictures of one size.
+int differingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    if (a.getBounds() != b.getBounds())
+        return area.getWidth() * area.getHeight();
+    int count = 0;
+    area = area.getIntersection (a.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return count;
+}
+
+bool sameImage (const juce::Image& a, const juce::Image& b)
+{
+    return differingPixels (a, b, a.getBounds()) == 0;
+}
+
+// Serves the event loop until the window shows something other than `before` (or a timeout),
+// and returns its last picture.
+juce::Image waitForAChange (HostWindow& window, const juce::Image& before, int timeoutMilliseconds = 3000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+    for (;;)
+    {
+        runMessageLoop (20);
+        auto image = captureWindow (*window.getPeer());
+        if (! sameImage (image, before) || juce::Time::getMillisecondCounter() >= end)
+            return image;
+    }
+}
+
 class HostedEditor : public ::testing::Test
 {
 protected:
@@ -263,4 +295,46 @@ TEST_F (HostedEditor, ResizesWithinItsLimitsAtItsAspectAndReopensAtItsLastSize)
     ASSERT_NE (window, nullptr);
     EXPECT_TRUE (painted (waitForTheEditor (*window)));
     EXPECT_EQ (window->editor->getLocalBounds(), kept);
+}
+
+// JUCE's VST3 host serves one run loop to all its plug-in windows: closing one instance's editor
+// leaves the other's attached to it, so that editor still repaints when a parameter changes and
+// still answers a click.
+TEST_F (HostedEditor, ClosingOneOfTwoEditorsLeavesTheOtherAlive)
+{
+    auto secondHost = hosted::load (48000.0, 256);
+    ASSERT_NE (secondHost, nullptr);
+    auto window = openEditor();
+    ASSERT_NE (window, nullptr);
+    auto* secondEditor = secondHost->instance().createEditorIfNeeded();
+    ASSERT_NE (secondEditor, nullptr);
+    auto second = std::make_unique<HostWindow> (secondEditor);
+    // The second window small and below the first, so that neither covers the other.
+    second->editor->setSize (600, 270);
+    second->setTopLeftPosition (40, window->getBottom() + 20);
+    ASSERT_TRUE (painted (waitForTheEditor (*window)));
+    ASSERT_TRUE (painted (waitForTheEditor (*second)));
+
+    second = nullptr;
+    EXPECT_EQ (secondHost->instance().getActiveEditor(), nullptr);
+    const auto before = waitForTheEditor (*window);
+    ASSERT_TRUE (painted (before));
+
+    // The second oscillator's fine tuning, a knob on the page shown.
+    hosted::parameterNamed (host->instance(), "Osc2Fine")->setValueNotifyingHost (0.9f);
+    EXPECT_FALSE (sameImage (waitForAChange (*window, before), before)) << "no repaint after a parameter change";
+    runMessageLoop (300); // the preset name's mark comes with the editor's next tick
+    const auto afterChange = captureWindow (*window->getPeer());
+
+    // A click on the first page's button turns the page: most of the pages' area changes.
+    const auto size = window->editor->getLocalBounds();
+    const float unit = (float) size.getHeight() / 360.0f;
+    const juce::Point<int> firstPageButton (size.getWidth() / 6, (int) (47.5f * unit));
+    ASSERT_TRUE (clickInWindow (*window->getPeer(), firstPageButton));
+    waitForAChange (*window, afterChange);
+    runMessageLoop (100);
+    const auto pages = size.withTop ((int) (60.0f * unit)).withTrimmedBottom ((int) (50.0f * unit));
+    EXPECT_GT (differingPixels (captureWindow (*window->getPeer()), afterChange, pages), pages.getWidth() * pages.getHeight() / 4)
+        << "the click did not turn the page";
+    save (captureWindow (*window->getPeer()), "hosted-editor-after-closing-another.png");
 }

@@ -1,5 +1,7 @@
 #include "WindowCapture.h"
 
+#include <optional>
+
 // Xlib last: its macros (None, Bool, Status, ...) would clash with the declarations above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -67,6 +69,41 @@ juce::Image captureWindow (juce::ComponentPeer& peer)
     return image;
 }
 
+namespace
+{
+// Down the topmost mapped child windows from `top`, each one holding `point` (in its parent's
+// coordinates, carried down) when a point is given; the last window reached, `top` when it has no
+// such child. Children come bottom to top in stacking order. Input-only windows (JUCE keeps a
+// 1 x 1 one for keyboard focus) show nothing.
+::Window topmostChild (Display* display, ::Window top, std::optional<juce::Point<int>>& point)
+{
+    auto current = top;
+    for (;;)
+    {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree (display, current, &root, &parent, &children, &count) == 0)
+            break;
+
+        ::Window next = 0;
+        XWindowAttributes attributes;
+        for (unsigned int i = 0; i < count; ++i)
+            if (viewable (display, children[i], attributes) && attributes.c_class == InputOutput
+                && (! point || juce::Rectangle<int> (attributes.x, attributes.y, attributes.width, attributes.height).contains (*point)))
+                next = children[i];
+        if (children != nullptr)
+            XFree (children);
+
+        if (next == 0)
+            break;
+        if (point && XGetWindowAttributes (display, next, &attributes) != 0)
+            *point -= juce::Point<int> (attributes.x, attributes.y);
+        current = next;
+    }
+    return current;
+}
+} // namespace
+
 juce::Rectangle<int> innermostChildWindow (juce::ComponentPeer& peer)
 {
     Connection connection;
@@ -74,28 +111,8 @@ juce::Rectangle<int> innermostChildWindow (juce::ComponentPeer& peer)
         return {};
 
     const auto top = windowOf (peer);
-    auto current = top;
-    for (;;)
-    {
-        ::Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree (connection.display, current, &root, &parent, &children, &count) == 0)
-            break;
-
-        // Children come bottom to top in stacking order. Input-only windows (JUCE keeps a 1 x 1
-        // one for keyboard focus) show nothing.
-        ::Window next = 0;
-        XWindowAttributes attributes;
-        for (unsigned int i = 0; i < count; ++i)
-            if (viewable (connection.display, children[i], attributes) && attributes.c_class == InputOutput)
-                next = children[i];
-        if (children != nullptr)
-            XFree (children);
-
-        if (next == 0)
-            break;
-        current = next;
-    }
+    std::optional<juce::Point<int>> anywhere;
+    const auto current = topmostChild (connection.display, top, anywhere);
 
     XWindowAttributes attributes;
     int x = 0, y = 0;
@@ -104,4 +121,43 @@ juce::Rectangle<int> innermostChildWindow (juce::ComponentPeer& peer)
         || ! XTranslateCoordinates (connection.display, current, top, 0, 0, &x, &y, &unused))
         return {};
     return { x, y, attributes.width, attributes.height };
+}
+
+bool clickInWindow (juce::ComponentPeer& peer, juce::Point<int> position)
+{
+    Connection connection;
+    if (connection.display == nullptr)
+        return false;
+
+    const auto top = windowOf (peer);
+    std::optional<juce::Point<int>> local = position;
+    const auto target = topmostChild (connection.display, top, local);
+    if (target == top)
+        return false;
+
+    int rootX = 0, rootY = 0;
+    ::Window unused = 0;
+    XTranslateCoordinates (connection.display, target, DefaultRootWindow (connection.display), local->x, local->y, &rootX, &rootY, &unused);
+
+    static Time time = 1000;
+    for (const auto type : { ButtonPress, ButtonRelease })
+    {
+        XEvent event {};
+        auto& button = event.xbutton;
+        button.type = type;
+        button.display = connection.display;
+        button.window = target;
+        button.root = DefaultRootWindow (connection.display);
+        button.time = (time += 600); // never a double click
+        button.x = local->x;
+        button.y = local->y;
+        button.x_root = rootX;
+        button.y_root = rootY;
+        button.state = type == ButtonPress ? 0 : Button1Mask;
+        button.button = Button1;
+        button.same_screen = True;
+        XSendEvent (connection.display, target, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+    }
+    XSync (connection.display, False);
+    return true;
 }

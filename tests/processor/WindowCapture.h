@@ -12,3 +12,7 @@ juce::Image captureWindow (juce::ComponentPeer& peer);
 // Where the innermost child window lies in the window (following the topmost mapped child at
 // each level); empty when the window has no mapped child.
 juce::Rectangle<int> innermostChildWindow (juce::ComponentPeer& peer);
+
+// A left click at `position` (in the window's coordinates) into the innermost child window there,
+// sent by the X server as a person's click would be. False when no child window lies there.
+bool clickInWindow (juce::ComponentPeer& peer, juce::Point<int> position);
