@@ -25,7 +25,7 @@ TEST (EditorThreadsStress, TheKeyboardStripAndFilterPadFollowTheAudioThreadWhile
 {
     using namespace ParameterIndex;
     TemporaryHome home;
-    EditorMetrics::computeFor (540.0f, 3, true);
+    EditorMetrics::shared().computeFor (540.0f, 3, true);
     NimboProcessor processor;
     processor.prepareToPlay (48000.0, 128);
     auto* filterType = processor.parameters.getParameter ("FilterType");

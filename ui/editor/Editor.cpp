@@ -6,7 +6,6 @@
 #include "ui/controls/DropdownListContainer.h"
 #include "ui/editor/Page.h"
 #include "ui/editor/Section.h"
-#include "ui/graphics/EditorMetrics.h"
 #include "ui/graphics/Palette.h"
 
 #include <algorithm>
@@ -29,6 +28,7 @@ Editor::Editor (PluginProcessor& pluginProcessor, PluginDesign* designToUse, Con
       pageSelector (std::make_unique<PageSelector> (this))
 {
     const std::unique_ptr<ContainerBuilder> builder (builderToUse);
+    const EditorMetrics::Scope metricsInForce (metrics);
 
     constructed = false;
     processor->kernel->editorOpen = true;
@@ -264,10 +264,19 @@ void Editor::setInitialSize()
     const float w = initialWidth (W, design->minScale, design->maxScale, displayWidth);
     const float h = H * w / W;
 
-    // The metrics first: the resize limits may already give the window a size.
+    // The metrics first: the resize limits may already give the window a size. An editor opened
+    // again at a saved size takes the units the last first opening worked out, so that it draws
+    // exactly as its window did at that size.
     const bool firstOpening = ! processor->editorSizeSaved;
     if (firstOpening)
-        EditorMetrics::computeFor (h, (int) design->pages.size(), processor->hasKeyboard());
+    {
+        metrics.computeFor (h, (int) design->pages.size(), processor->hasKeyboard());
+        EditorMetrics::shared().takeUnitsOf (metrics);
+    }
+    else
+    {
+        metrics.takeUnitsOf (EditorMetrics::shared());
+    }
 
     setResizeLimits ((int) (W * design->minScale), (int) (H * design->minScale), (int) (W * design->maxScale), (int) (H * design->maxScale));
     getConstrainer()->setFixedAspectRatio ((double) std::max (0.0f, w / h));
@@ -300,17 +309,18 @@ void Editor::paint (juce::Graphics& g)
 
 void Editor::resized()
 {
-    // Nothing to lay out before the first size (and the shared metrics keep the last real one).
+    // Nothing to lay out before the first size (and the metrics keep the last real one).
     if (getHeight() <= 0)
         return;
 
+    const EditorMetrics::Scope metricsInForce (metrics);
     const float H = (float) getHeight();
     const float W = (float) getWidth();
-    EditorMetrics::currentHeight = H;
-    const float s = EditorMetrics::scale();
-    const float hh = s * EditorMetrics::headerHeight.load();
-    const float sh = s * EditorMetrics::selectorHeight.load();
-    const float kh = s * EditorMetrics::keyboardHeight.load();
+    metrics.currentHeight = H;
+    const float s = metrics.scale();
+    const float hh = s * metrics.headerHeight;
+    const float sh = s * metrics.selectorHeight;
+    const float kh = s * metrics.keyboardHeight;
 
     if (header != nullptr)
         header->setBounds (0, 0, (int) W, (int) hh);
@@ -334,6 +344,14 @@ void Editor::resized()
     }
 }
 
+void Editor::childrenChanged()
+{
+    // Whatever is added to the window (header, pages, selector, overlays, keyboard strip) draws
+    // with this window's metrics.
+    for (auto* child : getChildren())
+        EditorMetrics::drawWithOwnersMetrics (*child);
+}
+
 void Editor::parameterChanged (const juce::String& parameterId, float value)
 {
     // Any thread: atomics only, no allocation, no component touched.
@@ -347,6 +365,7 @@ void Editor::parameterChanged (const juce::String& parameterId, float value)
 
 void Editor::timerCallback()
 {
+    const EditorMetrics::Scope metricsInForce (metrics);
     if (presetManager->listUpdated.exchange (false))
         refreshPresetList();
 
@@ -384,6 +403,7 @@ void Editor::pageSelected (int index)
 
 void Editor::showControlEditor (std::vector<ControlEditorEntry> entries)
 {
+    const EditorMetrics::Scope metricsInForce (metrics);
     std::vector<ControlEditorTarget> targets;
     for (auto& entry : entries)
         if (entry.parameter != nullptr)

@@ -7,8 +7,9 @@
 //
 // The editor works the header's requests (presets, favourites, randomise, undo, redo) against
 // the processor and its preset manager, and opens the control editor for a right-clicked block.
-// It writes the process-wide editor metrics when it first opens for a processor and remembers
-// the page and the window size in the processor for the next opening.
+// It owns the metrics its components draw and lay out with, worked out for its own size (two
+// instances' windows never draw at each other's), and remembers the page and the window size in
+// the processor for the next opening.
 //
 // Threads. Everything runs on the message thread but parameterChanged, which the host may call
 // on any thread, the audio thread included (automation in VST3 hosts). It only stores the rule
@@ -23,6 +24,7 @@
 #include "ui/editor/PluginDesign.h"
 #include "ui/editor/PluginHeader.h"
 #include "ui/editor/ScopedDefaultLookAndFeel.h"
+#include "ui/graphics/EditorMetrics.h"
 
 #include <atomic>
 #include <map>
@@ -37,7 +39,8 @@ class Editor : public juce::AudioProcessorEditor,
                public PluginHeaderDelegate,
                public UIContainerDelegate,
                public PageSelectorDelegate,
-               public juce::Timer
+               public juce::Timer,
+               public EditorMetrics::Owner
 {
 public:
     // Takes ownership of the design; the builder is used for the construction and deleted.
@@ -46,6 +49,7 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void childrenChanged() override;
 
     // Any thread: stores the inputs of the rules that test this parameter.
     void parameterChanged (const juce::String& parameterId, float value) override;

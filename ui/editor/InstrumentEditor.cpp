@@ -1,7 +1,5 @@
 #include "ui/editor/InstrumentEditor.h"
 
-#include "ui/graphics/EditorMetrics.h"
-
 #include <cmath>
 
 namespace
@@ -38,7 +36,7 @@ void InstrumentEditor::resized()
     if (performanceView == nullptr)
         return;
 
-    const float height = EditorMetrics::scale() * EditorMetrics::keyboardHeight;
+    const float height = metrics.scale() * metrics.keyboardHeight;
     performanceView->setBounds (0, (int) ((float) getHeight() - height), getWidth(), (int) height);
 }
 

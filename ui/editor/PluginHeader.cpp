@@ -172,7 +172,8 @@ PluginHeader::~PluginHeader()
 
 void PluginHeader::resized()
 {
-    const float T = std::max (1.0f, EditorMetrics::scale() * EditorMetrics::contentFraction.load() * EditorMetrics::thickUnit.load());
+    const auto& m = EditorMetrics::current();
+    const float T = std::max (1.0f, m.scale() * m.contentFraction * m.thickUnit);
     const int Ty = (int) (2.0f * T);
     const int Tx = (int) T;
     const float Wi = std::max (0.0f, (float) getWidth() - 2.0f * (float) Tx);

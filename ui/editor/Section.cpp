@@ -140,9 +140,10 @@ void Section::paintBackground (juce::Graphics& g) const
 void Section::resized()
 {
     setOpaque (drawBackground);
-    const float s = EditorMetrics::scale();
-    const float c = EditorMetrics::contentFraction.load();
-    const float k = (float) std::max (1.0, (double) (s * (c * EditorMetrics::thickUnit.load())));
+    const auto& m = EditorMetrics::current();
+    const float s = m.scale();
+    const float c = m.contentFraction;
+    const float k = (float) std::max (1.0, (double) (s * (c * m.thickUnit)));
     const int vertical = (int) k;
     const int horizontal = (int) (2.0f * k);
     contentBounds = { horizontal, vertical, std::max (0, getWidth() - 2 * horizontal), std::max (0, getHeight() - 2 * vertical) };

@@ -37,6 +37,8 @@ void SampleControlView::cursorMoved (int index, float position)
 
 void SampleControlView::resized()
 {
+    // Also laid out from a cursor's drag, outside the editor's own layout.
+    const EditorMetrics::Scope metrics (*this);
     const float W = (float) getWidth();
     const float cw = lineWidth() * cursorWidthFactor;
     for (auto& cursor : cursors)

@@ -127,12 +127,13 @@ struct Rig : ProcessorRig<NimboProcessor>
 // Metrics with round numbers: text 10 high (a title strip of 12), stroke 2, margin unit T = 2.
 inline void setRoundMetrics()
 {
-    EditorMetrics::initialHeight = 100.0f;
-    EditorMetrics::currentHeight = 100.0f;
-    EditorMetrics::contentFraction = 1.0f;
-    EditorMetrics::fontUnit = 10.0f;
-    EditorMetrics::lineUnit = 2.0f;
-    EditorMetrics::thickUnit = 2.0f;
+    auto& metrics = EditorMetrics::shared();
+    metrics.initialHeight = 100.0f;
+    metrics.currentHeight = 100.0f;
+    metrics.contentFraction = 1.0f;
+    metrics.fontUnit = 10.0f;
+    metrics.lineUnit = 2.0f;
+    metrics.thickUnit = 2.0f;
 }
 
 // A mouse event handed straight to a handler (no dispatch): `mods` names the button.

@@ -61,7 +61,7 @@ TEST_F (UIContainerTest, PaddingsAndTitleStripFollowTheMetrics)
     EXPECT_EQ (block.paddingTop(), 0.0f);
 
     // Small editors keep a margin of one pixel.
-    EditorMetrics::currentHeight = 10.0f;
+    EditorMetrics::shared().currentHeight = 10.0f;
     EXPECT_FLOAT_EQ (block.paddingRight(), 1.0f);
     EXPECT_FLOAT_EQ (block.paddingBottom(), 2.0f);
 

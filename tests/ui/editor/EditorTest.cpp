@@ -22,6 +22,8 @@
 #include "ui/editor/Page.h"
 #include "ui/editor/Section.h"
 
+#include <functional>
+#include <optional>
 #include <typeindex>
 
 using namespace editortest;
@@ -50,11 +52,11 @@ TEST_F (Window, FirstOpensAtItsDisplaysSizeAndReopensAtTheSizeAndPageItWasLeftAt
     EXPECT_EQ (processor->savedEditorWidth, width);
 
     const float u = height / 360.0f;
-    EXPECT_FLOAT_EQ (EditorMetrics::initialHeight, height);
-    EXPECT_FLOAT_EQ (EditorMetrics::headerHeight, 35.0f * u);
-    EXPECT_FLOAT_EQ (EditorMetrics::selectorHeight, 25.0f * u);
-    EXPECT_FLOAT_EQ (EditorMetrics::keyboardHeight, 50.0f * u);
-    EXPECT_FLOAT_EQ (EditorMetrics::currentHeight, (float) (int) height);
+    EXPECT_FLOAT_EQ (first.metrics.initialHeight, height);
+    EXPECT_FLOAT_EQ (first.metrics.headerHeight, 35.0f * u);
+    EXPECT_FLOAT_EQ (first.metrics.selectorHeight, 25.0f * u);
+    EXPECT_FLOAT_EQ (first.metrics.keyboardHeight, 50.0f * u);
+    EXPECT_FLOAT_EQ (first.metrics.currentHeight, (float) (int) height);
 
     auto* limits = first.getConstrainer();
     ASSERT_NE (limits, nullptr);
@@ -66,12 +68,13 @@ TEST_F (Window, FirstOpensAtItsDisplaysSizeAndReopensAtTheSizeAndPageItWasLeftAt
     EXPECT_TRUE (first.design->pages[1]->isVisible());
     EXPECT_FALSE (first.design->pages[0]->isVisible());
 
-    // The user resizes and turns to the last page; the next editor opens there, and only the
-    // current height of the shared metrics changes.
+    // The user resizes and turns to the last page; the next editor opens there, with the same
+    // units at the new current height.
     first.setSize (1000, 450);
     first.pageSelected (2);
     EXPECT_EQ (processor->currentPage, 2);
-    const float unitsBefore[] = { EditorMetrics::initialHeight, EditorMetrics::headerHeight, EditorMetrics::fontUnit, EditorMetrics::contentFraction };
+    const auto& m = first.metrics;
+    const float unitsBefore[] = { m.initialHeight, m.headerHeight, m.fontUnit, m.contentFraction };
     editor = nullptr;
 
     auto& second = open();
@@ -79,10 +82,11 @@ TEST_F (Window, FirstOpensAtItsDisplaysSizeAndReopensAtTheSizeAndPageItWasLeftAt
     EXPECT_TRUE (second.design->pages[2]->isVisible());
     EXPECT_FALSE (second.design->pages[1]->isVisible());
     EXPECT_TRUE (second.pageSelector->buttons[2]->getToggleState());
-    const float unitsAfter[] = { EditorMetrics::initialHeight, EditorMetrics::headerHeight, EditorMetrics::fontUnit, EditorMetrics::contentFraction };
+    const auto& n = second.metrics;
+    const float unitsAfter[] = { n.initialHeight, n.headerHeight, n.fontUnit, n.contentFraction };
     for (size_t i = 0; i < std::size (unitsBefore); ++i)
         EXPECT_EQ (unitsAfter[i], unitsBefore[i]) << i;
-    EXPECT_EQ (EditorMetrics::currentHeight, 450.0f);
+    EXPECT_EQ (n.currentHeight, 450.0f);
 }
 
 TEST (EditorSize, TheFirstWidthFollowsTheDisplayWithinTheDesignsLimits)
@@ -231,6 +235,81 @@ TEST_F (Window, DrawsEveryPageAtThreeSizes)
                 EXPECT_TRUE (pixelNear (image, top.x, top.y, fill, 8)) << placement.section->title << " at " << scale;
             }
         }
+    }
+}
+
+// Two instances' windows side by side, one at the design size and one at the smallest: each draws
+// exactly as it does alone, whichever of them opened or was resized last, and also after a third
+// instance's first opening.
+TEST_F (Window, TwoInstancesWindowsEachDrawAtTheirOwnSize)
+{
+    struct Instance
+    {
+        explicit Instance (std::optional<int> savedWidth)
+        {
+            processor->prepareToPlay (48000.0, 256);
+            processor->currentPage = 2;
+            processor->editorSizeSaved = savedWidth.has_value();
+            if (savedWidth)
+            {
+                processor->savedEditorWidth = (float) *savedWidth;
+                processor->savedEditorHeight = 0.45f * (float) *savedWidth;
+            }
+            editor.reset (dynamic_cast<Editor*> (processor->createEditor()));
+            window = std::make_unique<DesktopWindow> (*editor);
+        }
+
+        ~Instance()
+        {
+            window = nullptr;
+            editor = nullptr;
+        }
+
+        // As the window shows after its attachments' updates and a tick.
+        juce::Image picture()
+        {
+            runMessageLoop (30);
+            editor->timerCallback();
+            return render (*editor);
+        }
+
+        std::vector<juce::uint32> pixels() { return pixelsOf (picture()); }
+
+        void resizeAwayAndBack()
+        {
+            const auto size = editor->getBounds();
+            editor->setSize (size.getWidth() * 9 / 10, size.getHeight() * 9 / 10);
+            editor->setSize (size.getWidth(), size.getHeight());
+        }
+
+        std::unique_ptr<NimboProcessor> processor = std::make_unique<NimboProcessor>();
+        std::unique_ptr<Editor> editor;
+        std::unique_ptr<DesktopWindow> window;
+    };
+
+    const auto largeAlone = Instance (1200).pixels();
+    const auto smallAlone = Instance (600).pixels();
+
+    Instance large (1200), small (600);
+    EXPECT_TRUE (savePng (large.picture(), "editor/side-by-side-1200.png"));
+    EXPECT_TRUE (savePng (small.picture(), "editor/side-by-side-600.png"));
+
+    std::unique_ptr<Instance> third;
+    const struct
+    {
+        const char* step;
+        std::function<void()> make;
+    } steps[] = {
+        { "the smaller opened last", [] {} },
+        { "the larger resized last", [&] { large.resizeAwayAndBack(); } },
+        { "the smaller resized last", [&] { small.resizeAwayAndBack(); } },
+        { "a third opened for the first time", [&] { third = std::make_unique<Instance> (std::nullopt); } },
+    };
+    for (const auto& step : steps)
+    {
+        step.make();
+        EXPECT_TRUE (large.pixels() == largeAlone) << "the larger window after " << step.step;
+        EXPECT_TRUE (small.pixels() == smallAlone) << "the smaller window after " << step.step;
     }
 }
 
@@ -495,7 +574,7 @@ TEST_F (Window, AOnePageDesignHasNoSelectorAndARateOfZeroNoTimer)
     EXPECT_EQ (e.containers.size(), 1u);
     EXPECT_EQ (e.pageSelector->getParentComponent(), nullptr);
     EXPECT_TRUE (e.pageSelector->buttons.empty());
-    EXPECT_EQ (EditorMetrics::selectorHeight, 0.0f);
+    EXPECT_EQ (e.metrics.selectorHeight, 0.0f);
     EXPECT_FALSE (e.isTimerRunning());
 
     const auto& page = *e.design->pages[0];

@@ -56,7 +56,7 @@ protected:
     // The editor as it opens again after a first opening at the design size on a wide display.
     Editor& openAtDesignSize (int page = 0)
     {
-        EditorMetrics::computeFor (540.0f, 3, true);
+        EditorMetrics::shared().computeFor (540.0f, 3, true);
         processor->editorSizeSaved = true;
         processor->savedEditorWidth = 1200.0f;
         processor->savedEditorHeight = 540.0f;

@@ -44,34 +44,34 @@ INSTANTIATE_TEST_SUITE_P (Cases, EditorMetricsTest,
 
 TEST (EditorMetrics, UnitsOfAnEditorOpenedAt540WithPagesAndKeyboard)
 {
-    EditorMetrics::computeFor (540.0f, 3, true);
+    EditorMetrics m;
+    m.computeFor (540.0f, 3, true);
 
-    EXPECT_EQ (EditorMetrics::initialHeight.load(), 540.0f);
-    EXPECT_EQ (EditorMetrics::lineUnit.load(), 2.25f);
-    EXPECT_EQ (EditorMetrics::fontUnit.load(), 30.0f);
-    EXPECT_EQ (EditorMetrics::thickUnit.load(), 3.3000002f);
-    EXPECT_EQ (EditorMetrics::headerHeight.load(), 52.5f);
-    EXPECT_EQ (EditorMetrics::selectorHeight.load(), 37.5f);
-    EXPECT_EQ (EditorMetrics::keyboardHeight.load(), 75.0f);
-    EXPECT_EQ (EditorMetrics::contentFraction.load(), 0.69444442f);
-    editortest::setDesignMetrics();
+    EXPECT_EQ (m.initialHeight, 540.0f);
+    EXPECT_EQ (m.lineUnit, 2.25f);
+    EXPECT_EQ (m.fontUnit, 30.0f);
+    EXPECT_EQ (m.thickUnit, 3.3000002f);
+    EXPECT_EQ (m.headerHeight, 52.5f);
+    EXPECT_EQ (m.selectorHeight, 37.5f);
+    EXPECT_EQ (m.keyboardHeight, 75.0f);
+    EXPECT_EQ (m.contentFraction, 0.69444442f);
 }
 
 TEST (EditorMetrics, OnePageAndNoKeyboardLeaveTheWholeHeightButTheHeader)
 {
-    EditorMetrics::computeFor (360.0f, 1, false);
+    EditorMetrics m;
+    m.computeFor (360.0f, 1, false);
 
-    EXPECT_EQ (EditorMetrics::selectorHeight.load(), 0.0f);
-    EXPECT_EQ (EditorMetrics::keyboardHeight.load(), 0.0f);
-    EXPECT_FLOAT_EQ (EditorMetrics::contentFraction.load(), 325.0f / 360.0f);
-    editortest::setDesignMetrics();
+    EXPECT_EQ (m.selectorHeight, 0.0f);
+    EXPECT_EQ (m.keyboardHeight, 0.0f);
+    EXPECT_FLOAT_EQ (m.contentFraction, 325.0f / 360.0f);
 }
 
 TEST (EditorMetrics, ComputingLeavesTheCurrentHeightToTheResize)
 {
-    editortest::setMetrics (540.0f, 400.0f);
-    EditorMetrics::computeFor (720.0f, 2, true);
-    EXPECT_EQ (EditorMetrics::currentHeight.load(), 400.0f);
-    editortest::setDesignMetrics();
+    EditorMetrics m;
+    m.currentHeight = 400.0f;
+    m.computeFor (720.0f, 2, true);
+    EXPECT_EQ (m.currentHeight, 400.0f);
 }
 } // namespace

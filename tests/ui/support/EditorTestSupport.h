@@ -2,7 +2,7 @@
 
 #include <vector>
 
-// Helpers for the editor tests: the process-wide editor metrics set per fixture, components drawn
+// Helpers for the editor tests: the process's own editor metrics set per fixture, components drawn
 // into images with JUCE's software renderer, pictures saved for people to look at, and pixel
 // probes with a tolerance (font rasterisers differ between machines, so whole pictures are never
 // compared).
@@ -18,20 +18,18 @@
 namespace editortest
 {
 // The metrics of an editor first opened at `initialHeight` (with pages and a keyboard, as the
-// instrument's), now `currentHeight` high.
+// instrument's), now `currentHeight` high: what components outside any editor draw with, and the
+// units an editor opened at a saved size starts from.
 inline void setMetrics (float initialHeight, float currentHeight, int pageCount = 2, bool hasKeyboard = true)
 {
-    EditorMetrics::computeFor (initialHeight, pageCount, hasKeyboard);
-    EditorMetrics::currentHeight = currentHeight;
+    EditorMetrics::shared().computeFor (initialHeight, pageCount, hasKeyboard);
+    EditorMetrics::shared().currentHeight = currentHeight;
 }
 
 // The metrics as they are before any editor opened: 1.0 each.
 inline void resetMetrics()
 {
-    for (auto* value : { &EditorMetrics::initialHeight, &EditorMetrics::currentHeight, &EditorMetrics::contentFraction,
-                         &EditorMetrics::lineUnit, &EditorMetrics::fontUnit, &EditorMetrics::thickUnit,
-                         &EditorMetrics::headerHeight, &EditorMetrics::selectorHeight, &EditorMetrics::keyboardHeight })
-        *value = 1.0f;
+    EditorMetrics::shared() = EditorMetrics();
 }
 
 // The editor at its design size (1200 x 540) scaled by `scale` (0.5 to 1.2), as after a resize.

@@ -115,9 +115,10 @@ TEST_F (DisplayAndSampleContainersTest, DisplaysWithoutALiveBlockStayClosedAndEm
 TEST_F (DisplayAndSampleContainersTest, TheCurvesDisplayTakesThePaddedBlockWithoutTitle)
 {
     // Every padding metric 2 (top and bottom 4): the curves at (2, 4), 300 - (4 + 2) wide.
-    EditorMetrics::initialHeight = EditorMetrics::currentHeight = 100.0f;
-    EditorMetrics::contentFraction = 1.0f;
-    EditorMetrics::thickUnit = 2.0f;
+    auto& metrics = EditorMetrics::shared();
+    metrics.initialHeight = metrics.currentHeight = 100.0f;
+    metrics.contentFraction = 1.0f;
+    metrics.thickUnit = 2.0f;
     auto block = rig.make<MultiOscilloscopeContainer> (ContainerType::MultiOscilloscope, ScopeDisplay, {}, { 0, 0, 300, 160 });
     EXPECT_EQ (block->view->getBounds(), juce::Rectangle<int> (2, 4, 294, 152));
     EXPECT_TRUE (block->titleLabel->getBounds().isEmpty());

@@ -56,7 +56,7 @@ protected:
     RecordingEditor& openInAWindow (int page = 1)
     {
         close();
-        EditorMetrics::computeFor (540.0f, 3, true);
+        EditorMetrics::shared().computeFor (540.0f, 3, true);
         processor->editorSizeSaved = true;
         processor->savedEditorWidth = 1200.0f;
         processor->savedEditorHeight = 540.0f;
