@@ -58,6 +58,7 @@ void FilterView::repaintIfDirty()
         if (value != last)
         {
             last = value;
+            liveValuesPublished = true;
             dirty.store (true, std::memory_order_relaxed);
         }
     };
@@ -135,7 +136,7 @@ void FilterView::updateLabel (float cutoff, float resonance)
 void FilterView::paint (juce::Graphics& g)
 {
     const float w = (float) getWidth(), h = (float) getHeight();
-    const bool showLive = ! dimmed && liveX != nullptr;
+    const bool showLive = ! dimmed && liveX != nullptr && liveValuesPublished;
 
     if (responsePath.isEmpty())
     {

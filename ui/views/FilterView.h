@@ -3,7 +3,7 @@
 // The filter pad: an XY pad whose horizontal axis sets the cutoff on the note scale and whose
 // vertical axis sets the resonance in dB. It draws the filter's magnitude response for the
 // parameter values over a logarithmic frequency axis, a second response for the engine's live
-// (modulated) values, and a label with cutoff and resonance.
+// (modulated) values once the engine has published them, and a label with cutoff and resonance.
 //
 // Both responses are cached as paths; a parameter, type, section or live-value change empties
 // them at the owner's next refresh and the following paint rebuilds them.
@@ -49,6 +49,9 @@ public:
     juce::Label* label = nullptr;
     juce::Path responsePath;
     juce::Path livePath;
+    // The engine's live values start at 0 (a cutoff of about 8 Hz, which it never publishes): the
+    // live response is drawn only once a live value other than that has been seen.
+    bool liveValuesPublished = false;
 
     static constexpr double maxFrequency = 21940.29850746269;
 

@@ -192,6 +192,36 @@ TEST_F (ProductWindow, TheFilterPadFollowsTheFilterTypeAndTheDoubleFilterAtTheNe
     EXPECT_EQ (pad().sectionCount.load(), 2);
 }
 
+// Until the engine's first block with the window open there is no live value to show (the live
+// values start at 0, a cutoff of about 8 Hz): the pad draws as without a live curve. The first
+// block brings the curve.
+TEST_F (ProductWindow, TheFilterPadDrawsNoLiveCurveBeforeTheFirstAudioBlock)
+{
+    auto& e = openInAWindow (2);
+    auto& view = pad();
+    ASSERT_FALSE (view.dimmed);
+    const auto area = e.getLocalArea (&view, view.getLocalBounds());
+    const auto padPixels = [&] {
+        view.markDirty();
+        e.timerCallback();
+        return pixelsOf (render (e).getClippedImage (area));
+    };
+    const auto padPixelsWithoutLiveValues = [&] {
+        const auto* x = view.liveX;
+        const auto* y = view.liveY;
+        view.setLiveValues (nullptr, nullptr);
+        auto pixels = padPixels();
+        view.setLiveValues (x, y);
+        return pixels;
+    };
+
+    EXPECT_TRUE (padPixels() == padPixelsWithoutLiveValues()) << "a live curve before any audio block";
+    EXPECT_TRUE (savePng (render (e).getClippedImage (area), "instrument/filter-pad-before-audio.png"));
+
+    renderAudio (blockSize);
+    EXPECT_FALSE (padPixels() == padPixelsWithoutLiveValues()) << "no live curve after the first block";
+}
+
 TEST_F (ProductWindow, DrawsEveryTextInTheEditorsTypeface)
 {
     openInAWindow();
