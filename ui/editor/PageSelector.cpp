@@ -37,6 +37,9 @@ void PageSelector::setPages (const std::vector<std::string>& names, int selected
         button->setLookAndFeel (&buttonLookAndFeel);
         button->setRadioGroupId (1);
         button->setClickingTogglesState (true);
+        // Clicked only: a button keeping the keyboard focus would click again on a later Return.
+        button->setWantsKeyboardFocus (false);
+        button->setMouseClickGrabsKeyboardFocus (false);
         if ((int) i == selectedIndex)
             button->setToggleState (true, juce::dontSendNotification);
         const int index = (int) i;

@@ -135,6 +135,17 @@ PluginHeader::PluginHeader (const juce::XmlElement* logoSvg, juce::Image logoIma
     presetNameButton->setColour (juce::TextButton::textColourOnId, juce::Colour (0xff808080));
     presetNameButton->setColour (juce::TextButton::buttonOnColourId, Palette::background);
 
+    // The header's buttons are clicked only: one keeping the keyboard focus would click again on
+    // a later Return (the About page opening once more, the next preset loading).
+    for (juce::Button* button : std::initializer_list<juce::Button*> { logoButton.get(), logoDrawableButton.get(), helpButton.get(),
+                                                                      brandButton.get(), appNameButton.get(), updateButton.get(),
+                                                                      diceButton.get(), undoButton.get(), redoButton.get(),
+                                                                      presetNameButton.get(), previousButton.get(), nextButton.get() })
+    {
+        button->setWantsKeyboardFocus (false);
+        button->setMouseClickGrabsKeyboardFocus (false);
+    }
+
     previousButton->onClick = [this] { selectPreviousPreset(); };
     nextButton->onClick = [this] { selectNextPreset(); };
     presetNameButton->onClick = [this] { toggleBrowser(); };

@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <typeindex>
 
 using namespace editortest;
@@ -535,6 +536,37 @@ TEST_F (Window, AnswersRealMouseGestures)
     EXPECT_TRUE (e.header->presetBrowser->isVisible());
     window->clickCentre (*e.header->presetNameButton);
     EXPECT_FALSE (e.header->presetBrowser->isVisible());
+}
+
+// The header's buttons and the page buttons act on a click only: none keeps the keyboard focus, so
+// a Return pressed later clicks nothing again (the About page does not open once more).
+TEST_F (Window, HeaderAndPageButtonsLeaveTheKeyboardFocusAlone)
+{
+    auto& e = openAtDesignSize (1);
+    showInAWindow();
+    auto& h = *e.header;
+    auto& manager = processor->getPresetManager();
+    e.presetSelected (manager.getFilteredPresets()[1]);
+
+    const auto state = [&] {
+        return std::make_tuple (h.overlaysManager->aboutOverlay->isVisible(), manager.getCurrentPreset(), processor->currentPage);
+    };
+    juce::Button* const buttons[] = { h.logoDrawableButton.get(), h.previousButton.get(), h.nextButton.get(),
+                                      e.pageSelector->buttons[0].get() };
+    for (auto* button : buttons)
+    {
+        window->clickCentre (*button);
+        runMessageLoop (20);
+        const auto afterClick = state();
+        EXPECT_FALSE (button->hasKeyboardFocus (true)) << button->getName();
+
+        window->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+        runMessageLoop (20); // a button clicks itself on Return through a posted message
+        EXPECT_TRUE (state() == afterClick) << button->getName() << ": Return clicked it again";
+
+        if (h.overlaysManager->aboutOverlay->isVisible())
+            window->clickCentre (*button);
+    }
 }
 
 namespace
