@@ -109,7 +109,7 @@ TEST (EditorThreadsStress, TheKeyboardStripAndFilterPadFollowTheAudioThreadWhile
 TEST (EditorThreadsStress, TheBrowserReadsTheSelectedPresetWhileAHostRestoresStates)
 {
     TemporaryHome home;
-    EditorMetrics::computeFor (540.0f, 3, true);
+    EditorMetrics::shared().computeFor (540.0f, 3, true);
     NimboProcessor processor;
     processor.prepareToPlay (48000.0, 128);
     auto& presets = processor.getPresetManager();

@@ -254,7 +254,9 @@ TEST_F (KeyboardStrip, AKeyReleasedWhileTheEngineIsNotListeningIsReleasedWhenItI
         }
         EXPECT_FALSE (kernel().notes.isHeld (69));
         if (! c.closeBeforeAudio)
+        {
             EXPECT_EQ (kernel().modWheel, 32.0f / 127.0f) << "the wheel's last value, 0.25";
+        }
         close();
         renderAudio (blockSize);
     }
