@@ -1,5 +1,6 @@
 #include "presets/DataFolders.h"
 
+#include "presets/RegularFile.h"
 #include "presets/Utf8Validator.h"
 
 #if ! JUCE_WINDOWS
@@ -52,9 +53,10 @@ juce::Array<juce::File> listFolder (const juce::File& folder, EntryKind kind, co
             if (kind == EntryKind::file && name[0] == '.')
                 continue; // hidden
 
+            // Only regular files: a pipe, socket or device (or a link to one) would be opened.
             const auto child = folder.getChildFile (juce::String::fromUTF8 (name, (int) length));
             const bool wanted = kind == EntryKind::folder ? child.isDirectory()
-                                                          : child.existsAsFile() && child.getFileName().endsWithIgnoreCase (suffix);
+                                                          : child.getFileName().endsWithIgnoreCase (suffix) && RegularFile::isRegular (child);
             if (wanted)
                 result.add (child);
         }

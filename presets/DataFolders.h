@@ -19,8 +19,8 @@ juce::File userDataFolder (const juce::String& sub);
 // The shared folder when it exists, otherwise an empty juce::File.
 juce::File sharedDataFolder (const juce::String& sub);
 
-// The files of a folder (not of its subfolders) whose names end in "." + extension, in any case,
-// hidden files left out, sorted by path.
+// The regular files of a folder (not of its subfolders) whose names end in "." + extension, in
+// any case, hidden files left out, sorted by path.
 juce::Array<juce::File> presetFilesIn (const juce::File& folder, const juce::String& extension);
 
 // The folders inside a folder, sorted by path.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace
 {
@@ -48,13 +49,28 @@ juce::ValueTree makeDefaultParameterState (const ParameterList& parameters)
 
 void sanitiseParameterState (juce::ValueTree& state, const ParameterList& parameters)
 {
+    std::set<const Parameter*> present;
     for (auto child : state)
     {
         const auto* p = parameters.findParameter (child.getProperty (idProperty).toString().toStdString());
         if (p == nullptr)
             continue;
+        present.insert (p);
         // The number itself, so that no text of the state is read again by JUCE's reader.
         double v = 0.0;
         child.setProperty (valueProperty, readFiniteNumber (child.getProperty (valueProperty), v) ? v : (double) p->defaultValue, nullptr);
+    }
+
+    // A parameter the state lacks takes its default when the state is loaded. Written into the
+    // state, so that the next save holds the value instead of a child without one.
+    for (const auto* p : parameters.parameters)
+    {
+        if (present.count (p) > 0)
+            continue;
+        const juce::String id (p->id);
+        juce::ValueTree child ("PARAM");
+        child.setProperty (idProperty, id, nullptr);
+        child.setProperty (valueProperty, (double) p->defaultValue, nullptr);
+        state.appendChild (child, nullptr);
     }
 }

@@ -13,5 +13,6 @@ juce::ValueTree makeDefaultParameterState (const ParameterList& parameters);
 // Gives every child that names a parameter its "value" as a number: the one its text or number
 // holds (read with DecimalText), or the parameter's default where that is no finite number (text
 // that is no number, NaN, infinity), so no such value reaches a host parameter and JUCE never
-// reads the text. Run on every state before it is loaded: presets and host state chunks.
+// reads the text; a parameter without a child gets one holding its default, the value it takes
+// when the state is loaded. Run on every state before it is loaded: presets and host state chunks.
 void sanitiseParameterState (juce::ValueTree& state, const ParameterList& parameters);

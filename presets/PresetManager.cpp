@@ -6,6 +6,7 @@
 #include "presets/PresetDocument.h"
 #include "presets/PresetName.h"
 #include "presets/PresetOrder.h"
+#include "presets/RegularFile.h"
 #include "presets/UpperCase.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -178,13 +179,13 @@ void PresetManager::scanFactoryFolder()
         for (const auto& file : presetFilesIn (packFolder, extension))
             presets.push_back (new Preset (file.getFullPathName(), displayName (file), directory, { directory->name }, {}));
 
-        const auto info = packFolder.getChildFile ("packInfo.plist");
-        if (info.existsAsFile())
-            directory->packInfo = parser->readPackInfo (PresetDocument::fromFile (info).document.get());
+        const auto info = PresetDocument::fromFile (packFolder.getChildFile ("packInfo.plist"));
+        if (info.document != nullptr)
+            directory->packInfo = parser->readPackInfo (info.document.get());
 
-        const auto image = packFolder.getChildFile ("packImage.png");
-        if (image.existsAsFile() && image.getSize() <= maximumImageBytes)
-            directory->image = juce::ImageFileFormat::loadFrom (image);
+        const auto image = RegularFile::read (packFolder.getChildFile ("packImage.png"), (size_t) maximumImageBytes);
+        if (image.status == RegularFile::Status::loaded)
+            directory->image = juce::ImageFileFormat::loadFrom (image.data.getData(), image.data.getSize());
     }
 }
 
@@ -485,6 +486,16 @@ bool PresetManager::saveUserPreset (juce::String typedName, std::vector<juce::St
     // The size is checked afterwards because a short write does not always report an error.
     juce::MemoryOutputStream text;
     xml->writeTo (text);
+
+    // A state restored from a host may hold more than a preset file may (children the plug-in
+    // does not know, text that grows when written): a file that would not read back is not saved.
+    const auto readBack = PresetDocument::fromBytes (text.getData(), text.getDataSize());
+    if (readBack.document == nullptr)
+    {
+        lastError = "The preset " + check.name + " cannot be saved. " + readBack.error;
+        return false;
+    }
+
     const auto temporary = folder.getNonexistentChildFile (".saving-preset", ".tmp", false);
     bool written = false;
     {

@@ -5,38 +5,22 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace
 {
 const juce::Identifier idProperty ("id");
 const juce::Identifier valueProperty ("value");
 
-// A parsed document's root and its dictionary: the root's first child element (text between
-// the tags does not count). Either may be null.
-struct Dictionary
+// The dictionary of a document: the root's first child element (text between the tags does not
+// count); null when there is none.
+const juce::XmlElement* dictionaryOf (const juce::XmlElement* document)
 {
-    std::unique_ptr<juce::XmlElement> root;
-    const juce::XmlElement* element = nullptr;
-};
-
-Dictionary parseDictionary (juce::XmlDocument* document)
-{
-    Dictionary result;
-    if (document == nullptr)
-        return result;
-    result.root = document->getDocumentElement();
-    if (result.root != nullptr)
-    {
-        for (auto* child : result.root->getChildIterator())
-        {
+    if (document != nullptr)
+        for (auto* child : document->getChildIterator())
             if (! child->isTextElement())
-            {
-                result.element = child;
-                break;
-            }
-        }
-    }
-    return result;
+                return child;
+    return nullptr;
 }
 
 bool holdsAnyKey (const juce::XmlElement& dictionary)
@@ -128,14 +112,41 @@ juce::String realText (const Parameter* parameter, const juce::var& value)
     return juce::String (number);
 }
 
-void addEntry (juce::XmlElement& dictionary, const juce::String& key, const juce::String& tag, const juce::String& text)
+using Elements = std::vector<std::unique_ptr<juce::XmlElement>>;
+
+std::unique_ptr<juce::XmlElement> textElement (const juce::String& tag, const juce::String& text)
 {
-    dictionary.createNewChildElement ("key")->addTextElement (key);
-    dictionary.createNewChildElement (tag)->addTextElement (text);
+    auto element = std::make_unique<juce::XmlElement> (tag);
+    element->addTextElement (text);
+    return element;
+}
+
+void addEntry (Elements& entries, const juce::String& key, const juce::String& tag, const juce::String& text)
+{
+    entries.push_back (textElement ("key", key));
+    entries.push_back (textElement (tag, text));
+}
+
+// Adds the elements after the parent's children in time linear in their number: JUCE's
+// addChildElement walks all children for each one added, and a file may hold tens of thousands
+// of categories or keys. All are put in front, from the last, after taking the present ones off
+// (from the front, where taking one off walks nothing).
+void appendAll (juce::XmlElement& parent, Elements elements)
+{
+    Elements all;
+    while (auto* first = parent.getFirstChildElement())
+    {
+        parent.removeChildElement (first, false);
+        all.emplace_back (first);
+    }
+    for (auto& element : elements)
+        all.push_back (std::move (element));
+    for (auto element = all.rbegin(); element != all.rend(); ++element)
+        parent.prependChildElement (element->release());
 }
 } // namespace
 
-PresetData PresetParser::readPreset (juce::ValueTree defaultState, juce::XmlDocument* document, ParameterList* parameters)
+PresetData PresetParser::readPreset (juce::ValueTree defaultState, const juce::XmlElement* document, ParameterList* parameters)
 {
     PresetData result;
     result.state = defaultState.createCopy();
@@ -146,18 +157,10 @@ PresetData PresetParser::readPreset (juce::ValueTree defaultState, juce::XmlDocu
         return result;
     }
 
-    const auto parsed = parseDictionary (document);
-    if (parsed.root == nullptr)
-    {
-        const auto parseError = document->getLastParseError();
-        result.error = parseError.isNotEmpty() ? "The file is not valid XML: " + parseError : "The file holds no XML element.";
-        return result;
-    }
-
-    const auto* dictionary = parsed.element;
+    const auto* dictionary = dictionaryOf (document);
     if (dictionary == nullptr || ! holdsAnyKey (*dictionary))
     {
-        result.error = "The file is XML but not a preset: <" + parsed.root->getTagName() + "> holds no dictionary of keys.";
+        result.error = "The file is XML but not a preset: <" + document->getTagName() + "> holds no dictionary of keys.";
         return result;
     }
 
@@ -194,13 +197,15 @@ juce::XmlElement* PresetParser::writePreset (juce::ValueTree state, ParameterLis
     if (! categories.empty())
     {
         dictionary.createNewChildElement ("key")->addTextElement ("Categories");
-        auto* array = dictionary.createNewChildElement ("array");
+        Elements strings;
         for (const auto& category : categories)
-            array->createNewChildElement ("string")->addTextElement (category.toLowerCase());
+            strings.push_back (textElement ("string", category.toLowerCase()));
+        appendAll (*dictionary.createNewChildElement ("array"), std::move (strings));
     }
 
     writeExtraKeys (dictionary);
 
+    Elements entries;
     for (const auto& child : state)
     {
         const auto key = child[idProperty].toString();
@@ -212,34 +217,35 @@ juce::XmlElement* PresetParser::writePreset (juce::ValueTree state, ParameterLis
 
         if (parameter != nullptr && parameter->destinations != nullptr && ! parameter->destinations->entries.empty())
         {
-            const auto& entries = parameter->destinations->entries;
-            const auto index = std::clamp (truncateToInt (value), 0, (int) entries.size() - 1);
-            addEntry (dictionary, key, "string", entries[(size_t) index].id);
+            const auto& destinations = parameter->destinations->entries;
+            const auto index = std::clamp (truncateToInt (value), 0, (int) destinations.size() - 1);
+            addEntry (entries, key, "string", destinations[(size_t) index].id);
         }
         else if (parameter != nullptr && (parameter->flags & flagStoredAsText) != 0)
         {
-            addEntry (dictionary, key, "string", parameter->getText ((float) truncateToInt (value)));
+            addEntry (entries, key, "string", parameter->getText ((float) truncateToInt (value)));
         }
         else
         {
-            addEntry (dictionary, key, "real", realText (parameter, value));
+            addEntry (entries, key, "real", realText (parameter, value));
         }
     }
+    appendAll (dictionary, std::move (entries));
     return plist.release();
 }
 
-PackInfo PresetParser::readPackInfo (juce::XmlDocument* document)
+PackInfo PresetParser::readPackInfo (const juce::XmlElement* document)
 {
     PackInfo info;
     info.kind = packDirectory;
 
-    const auto parsed = parseDictionary (document);
-    if (parsed.element == nullptr)
+    const auto* dictionary = dictionaryOf (document);
+    if (dictionary == nullptr)
         return info;
 
     juce::String key;
     bool desktopDescription = false;
-    for (auto* element : parsed.element->getChildIterator())
+    for (auto* element : dictionary->getChildIterator())
     {
         const auto text = element->getAllSubText();
         if (element->hasTagName ("key"))
@@ -266,15 +272,15 @@ PackInfo PresetParser::readPackInfo (juce::XmlDocument* document)
     return info;
 }
 
-std::vector<juce::String> readCategories (juce::XmlDocument* document)
+std::vector<juce::String> readCategories (const juce::XmlElement* document)
 {
     std::vector<juce::String> categories;
-    const auto parsed = parseDictionary (document);
-    if (parsed.element == nullptr)
+    const auto* dictionary = dictionaryOf (document);
+    if (dictionary == nullptr)
         return categories;
 
     juce::String key;
-    for (auto* element : parsed.element->getChildIterator())
+    for (auto* element : dictionary->getChildIterator())
     {
         if (element->hasTagName ("key"))
         {

@@ -21,7 +21,7 @@ struct PresetData
 {
     juce::ValueTree state;
     std::map<juce::String, juce::String> extraStrings;
-    // Why the document is no preset file (no document, not XML, no dictionary, no key); empty
+    // Why the document is no preset file (no document, no dictionary, no key); empty
     // when it was read. A state read with an error is the default state.
     juce::String error;
 };
@@ -31,10 +31,11 @@ class PresetParser
 public:
     virtual ~PresetParser() = default;
 
-    // Starts from a copy of defaultState and applies every key the document sets. Numbers that
+    // Starts from a copy of defaultState and applies every key the document (a file's root
+    // element, see PresetDocument) sets. Numbers that
     // are not finite become the parameter's default, numbers outside the parameter's range are
     // clamped into it, keys that name no parameter are ignored.
-    virtual PresetData readPreset (juce::ValueTree defaultState, juce::XmlDocument* document, ParameterList* parameters);
+    virtual PresetData readPreset (juce::ValueTree defaultState, const juce::XmlElement* document, ParameterList* parameters);
 
     // A new "plist" element; the caller owns it.
     virtual juce::XmlElement* writePreset (juce::ValueTree state, ParameterList* parameters,
@@ -42,7 +43,7 @@ public:
 
     virtual void writeExtraKeys (juce::XmlElement& dictionary) {}
 
-    virtual PackInfo readPackInfo (juce::XmlDocument* document);
+    virtual PackInfo readPackInfo (const juce::XmlElement* document);
 
     // Hooks around the host state chunk; nothing to add in this product.
     virtual void prepareHostState (juce::ValueTree& state) {}
@@ -53,4 +54,4 @@ public:
 };
 
 // The lower-cased categories of a preset file, in file order; empty when it has none.
-std::vector<juce::String> readCategories (juce::XmlDocument* document);
+std::vector<juce::String> readCategories (const juce::XmlElement* document);

@@ -1,9 +1,9 @@
 #include "processor/HostState.h"
 
-#include "presets/PresetDocument.h"
+#include "presets/ParameterState.h"
+#include "presets/StrictXmlReader.h"
 
 #include <cstring>
-#include <set>
 
 namespace
 {
@@ -13,37 +13,45 @@ const juce::Identifier parametersType ("Parameters");
 const juce::Identifier presetNameAttribute ("PresetName");
 const juce::Identifier modifiedAttribute ("HasPresetBeenModified");
 
-// An attribute given twice would become a property held twice, of which removing the preset
-// attributes or setting a value reaches only the first.
-bool repeatsAnAttribute (const juce::XmlElement& element)
-{
-    std::set<juce::String> names;
-    for (int i = 0; i < element.getNumAttributes(); ++i)
-        if (! names.insert (element.getAttributeName (i)).second)
-            return true;
-    for (const auto* child : element.getChildIterator())
-        if (repeatsAnAttribute (*child))
-            return true;
-    return false;
-}
-
-// A value tree has no text: JUCE's fromXml would assert on every text element it meets.
-void dropText (juce::XmlElement& element)
-{
-    element.deleteAllTextElements();
-    for (auto* child : element.getChildIterator())
-        dropText (*child);
-}
-
 HostState refused (const juce::String& reason)
 {
     HostState result;
     result.error = reason;
     return result;
 }
+
+// Room for what the plug-in saves beyond what is checked here: a longer preset name (of a preset
+// in its list), values written with more digits.
+constexpr size_t roomForSaving = 16 << 10;
+
+// The chunk's XML read into a state, without the preset attributes; `parameters` invalid when
+// refused.
+HostState parse (const char* text, size_t size)
+{
+    // The plug-in never writes a document type: one here would only name files to load.
+    auto source = StrictXmlReader::read (text, size, StrictXmlReader::DocumentType::refused, StrictXmlReader::Text::dropped);
+    if (source.root == nullptr)
+        return refused ("The saved state " + source.error + ".");
+
+    auto& xml = *source.root;
+    // Compared by code point: JUCE's hasTagName would also take "PARAMETERS".
+    if (xml.getTagName() != parametersType.toString())
+        return refused ("The saved state holds no parameters.");
+
+    HostState result;
+    result.presetName = xml.getStringAttribute (presetNameAttribute);
+    result.presetModified = xml.getBoolAttribute (modifiedAttribute, false);
+    xml.removeAttribute (presetNameAttribute);
+    xml.removeAttribute (modifiedAttribute);
+
+    result.parameters = juce::ValueTree::fromXml (xml);
+    if (! result.parameters.isValid())
+        return refused ("The saved state holds no parameters.");
+    return result;
+}
 } // namespace
 
-HostState HostState::read (const void* data, int size)
+HostState HostState::read (const void* data, int size, const ParameterList* parameters)
 {
     if (data == nullptr || size <= 8)
         return refused ("The saved state is too short to hold anything.");
@@ -58,30 +66,23 @@ HostState HostState::read (const void* data, int size)
     if (const auto* end = static_cast<const char*> (std::memchr (text, 0, textSize)))
         textSize = (size_t) (end - text);
 
-    auto source = PresetDocument::fromBytes (text, textSize);
-    if (source.document == nullptr)
-        return refused ("The saved state cannot be read. " + source.error);
+    auto result = parse (text, textSize);
+    if (result.error.isNotEmpty())
+        return result;
+    if (parameters != nullptr)
+        sanitiseParameterState (result.parameters, *parameters);
 
-    const auto xml = source.document->getDocumentElement();
-    if (xml == nullptr)
-        return refused ("The saved state is not readable XML: " + source.document->getLastParseError());
-    // Compared by code point: JUCE's hasTagName would also take "PARAMETERS".
-    if (xml->getTagName() != parametersType.toString())
-        return refused ("The saved state holds no parameters.");
-
-    if (repeatsAnAttribute (*xml))
-        return refused ("The saved state is not well-formed XML: an element repeats an attribute.");
-
-    dropText (*xml);
-    HostState result;
-    result.parameters = juce::ValueTree::fromXml (*xml);
-    if (! result.parameters.isValid())
-        return refused ("The saved state holds no parameters.");
-
-    result.presetName = xml->getStringAttribute (presetNameAttribute.toString());
-    result.presetModified = xml->getBoolAttribute (modifiedAttribute.toString(), false);
-    result.parameters.removeProperty (presetNameAttribute, nullptr);
-    result.parameters.removeProperty (modifiedAttribute, nullptr);
+    // What the plug-in will save from it, read again (with a name of its list in place of this one).
+    const auto xml = result.parameters.createXml();
+    xml->setAttribute (presetNameAttribute, "Default");
+    xml->setAttribute (modifiedAttribute, result.presetModified);
+    juce::MemoryOutputStream saved;
+    xml->writeTo (saved, juce::XmlElement::TextFormat().singleLine());
+    if (saved.getDataSize() + roomForSaving > StrictXmlReader::maximumBytes)
+        return refused ("The saved state would be saved again larger than 1 MiB.");
+    const auto again = parse (static_cast<const char*> (saved.getData()), saved.getDataSize());
+    if (again.error.isNotEmpty())
+        return refused (again.error.replace ("The saved state ", "The saved state, as it would be saved again, "));
     return result;
 }
 

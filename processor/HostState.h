@@ -6,11 +6,17 @@
 // "HasPresetBeenModified".
 //
 // A chunk comes from a project file that may be damaged or made by anyone. Nothing of it becomes
-// a juce::String before its header is checked and every byte of its text, which holds every
-// string of the block, passed the strict UTF-8 check; the text then opens through the same
-// guards as a preset file (no entity declarations, no processing instructions, no deep nesting).
-// Otherwise this reads what JUCE's getXmlFromBinary reads: the text is the next
-// min(length, size - 8) bytes, up to the first 0 byte.
+// a juce::String before its header is checked; its text, which holds every string of the block,
+// is read by the strict reader (StrictXmlReader: strict UTF-8, no document type, no entities but
+// XML's own, no processing instructions, no repeated attributes, at most 32 levels deep and
+// within its limits of size and count). Otherwise this reads what JUCE's getXmlFromBinary reads:
+// the text is the next min(length, size - 8) bytes, up to the first 0 byte.
+//
+// A host saves what was restored, so a chunk is taken only when the state the plug-in will save
+// from it reads back: JUCE's writer spells some characters longer than they may be read (a quote
+// as "&quot;"), and loading adds a child for each parameter the chunk lacks.
+
+#include "engine/parameters/ParameterList.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -21,7 +27,9 @@ struct HostState
     bool presetModified = false;
     juce::String error;         // why the chunk was refused; empty when it was read
 
-    static HostState read (const void* data, int size);
+    // With the parameters, the state comes back as loading makes it (sanitiseParameterState),
+    // which is what is checked to read back.
+    static HostState read (const void* data, int size, const ParameterList* parameters = nullptr);
 
     // The XML a chunk holds: the parameter state with the two preset attributes added.
     static std::unique_ptr<juce::XmlElement> toXml (juce::ValueTree parameters, const juce::String& presetName,

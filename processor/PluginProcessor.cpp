@@ -278,7 +278,7 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destination)
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // A chunk that cannot be read changes nothing.
-    auto chunk = HostState::read (data, sizeInBytes);
+    auto chunk = HostState::read (data, sizeInBytes, &kernel->getParameterList());
     if (chunk.error.isNotEmpty())
         return;
 
@@ -296,7 +296,7 @@ void PluginProcessor::createSettingsFile()
     auto file = options.getDefaultFile();
     if (checkSettingsFile (file).isNotEmpty() && ! setAsideSettingsFile (file))
         file = juce::File();
-    settingsFile = std::make_unique<juce::PropertiesFile> (file, options);
+    settingsFile = std::make_unique<SettingsFile> (file, options);
     settingsFile->setValue (pluginNameKey, productName);
     settingsFile->saveIfNeeded();
 }

@@ -13,6 +13,7 @@
 #include "engine/kernel/DSPKernel.h"
 #include "presets/PresetManager.h"
 #include "presets/PresetManagerDelegate.h"
+#include "processor/SettingsFile.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -77,7 +78,7 @@ public:
 
     DSPKernel& getKernel() noexcept { return *kernel; }
     PresetManager& getPresetManager() noexcept { return *presetManager; }
-    juce::PropertiesFile& getSettingsFile() noexcept { return *settingsFile; }
+    SettingsFile& getSettingsFile() noexcept { return *settingsFile; }
 
     // The settings file's location; the tests point it at a temporary folder through HOME.
     static juce::PropertiesFile::Options settingsOptions();
@@ -113,7 +114,7 @@ private:
     void readPlayHead();
     void holdParameterSteps (juce::ValueTree& state) const;
 
-    std::unique_ptr<juce::PropertiesFile> settingsFile;
+    std::unique_ptr<SettingsFile> settingsFile;
     std::unique_ptr<PresetManager> presetManager;
     juce::HashMap<juce::String, int> indexById;
     const double timeOrigin;

@@ -31,14 +31,21 @@ void require (bool condition, const char* what)
     }
 }
 
+// In one walk over the state: a search per parameter would cost more than the reading checked.
 void checkRanges (const Reader& reader, const juce::ValueTree& state)
 {
-    for (const auto* parameter : reader.parameters.parameters)
+    size_t checked = 0;
+    for (const auto& child : state)
     {
-        const auto value = (double) state.getChildWithProperty ("id", juce::String (parameter->id))["value"];
+        const auto* parameter = reader.parameters.findParameter (child["id"].toString().toStdString());
+        if (parameter == nullptr)
+            continue;
+        const auto value = (double) child["value"];
         require (std::isfinite (value), "a read value is not finite");
         require (value >= parameter->minimum && value <= parameter->maximum, "a read value is outside its range");
+        ++checked;
     }
+    require (checked == reader.parameters.parameters.size(), "a parameter is missing from a read state");
 }
 } // namespace
 
@@ -53,10 +60,19 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     const auto categories = readCategories (source.document.get());
     reader.parser.readPackInfo (source.document.get());
+    if (read.error.isNotEmpty())
+        return 0; // the default state, whose round trip the unit tests check
 
-    // What was read writes and reads back to the same state.
+    // What was read writes and reads back to the same state; or, when the writing passes the
+    // reader's limits of size or count (its categories are many or grow when written), it is
+    // not saved (the preset library checks that a file reads back before it saves it).
     std::unique_ptr<juce::XmlElement> written (reader.parser.writePreset (read.state, &reader.parameters, categories));
     auto again = PresetDocument::fromText (written->toString());
+    if (again.document == nullptr)
+    {
+        require (again.error.contains ("more than") || again.error.contains ("larger than"), "a written preset is not XML the reader takes");
+        return 0;
+    }
     const auto reread = reader.parser.readPreset (reader.defaults, again.document.get(), &reader.parameters);
     require (reread.error.isEmpty(), "a written preset does not read back");
     checkRanges (reader, reread.state);

@@ -9,6 +9,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <chrono>
+#include <iostream>
 #include <csignal>
 #include <cstdio>
 #include <sys/resource.h>
@@ -507,4 +508,74 @@ TEST (PresetManager, ArchiveEntriesOutsideTheLayoutAreIgnored)
     EXPECT_EQ (m.currentPreset->name, "GOOD");
     EXPECT_EQ (m.currentPreset->categories, (std::vector<juce::String> { "lead" }));
     EXPECT_EQ (library.processor.value ("Volume"), -3.0);
+}
+
+// The largest user preset the reader takes, loaded, saved and loaded back from its new file, in
+// little time, in either user folder: no step reads it in more than linear time.
+TEST (PresetManager, AMegabytePresetIsLoadedSavedAndLoadedAgainInTime)
+{
+    for (const bool olderFolder : { false, true })
+    {
+        SCOPED_TRACE (olderFolder ? "beside the Presets folder" : "in the Presets folder");
+        TemporaryHome home;
+        // As many elements as the reader takes, their text filling the rest.
+        const std::string padding (200, 'x');
+        std::string text = "<plist version=\"1.0\"><dict><key>Categories</key><array>";
+        for (int i = 0; i < 1000; ++i)
+            text += "<string>c" + std::to_string (i) + padding + "&amp;&#233;</string>";
+        text += "</array>";
+        const std::string end = "<key>Volume</key><real>-12</real></dict></plist>";
+        const std::string pair = "<key>Glide</key><real>100</real><key>Nonsense</key><string>" + std::string (1000, 'y') + "</string>";
+        for (int i = 0; i < 700; ++i)
+            text += pair;
+        text += end;
+        ASSERT_LE (text.size(), (size_t) 1 << 20);
+        ASSERT_GT (text.size(), (size_t) 900000);
+        const auto folder = olderFolder ? home.productFolder() : home.userPresets();
+        folder.createDirectory();
+        ASSERT_TRUE (folder.getChildFile ("Big.nbprs").replaceWithData (text.data(), text.size()));
+
+        ManagedPresets library;
+        library.initialise();
+        auto& m = library.manager;
+        auto* big = library.find ("BIG", userFile);
+        ASSERT_NE (big, nullptr);
+
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE (m.loadPreset (big)) << m.lastError;
+        ASSERT_TRUE (m.saveUserPreset ("Big", m.getCategories (big))) << m.lastError;
+        const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        std::cout << "loaded, saved and loaded again in " << seconds * 1000.0 << " ms\n";
+        // About 20 ms here in a Release build and 150 ms under AddressSanitizer; room for a
+        // loaded machine.
+        EXPECT_LT (seconds, 2.0);
+
+        EXPECT_EQ (library.processor.value ("Volume"), -12.0);
+        EXPECT_EQ (library.processor.value ("Glide"), 100.0);
+        auto* saved = m.getCurrentPreset();
+        ASSERT_NE (saved, nullptr);
+        EXPECT_EQ (m.getCategories (saved).size(), 1000u);
+    }
+}
+
+// A state restored from a host may hold children the plug-in does not know; saved as a preset
+// they would make a file the reader refuses. Such a preset is not saved, and says why.
+TEST (PresetManager, APresetThatWouldNotReadBackIsNotSaved)
+{
+    TemporaryHome home;
+    ManagedPresets library;
+    library.initialise();
+    auto& m = library.manager;
+
+    for (int i = 0; i < 2100; ++i)
+    {
+        juce::ValueTree child ("PARAM");
+        child.setProperty ("id", "Foreign" + juce::String (i), nullptr);
+        child.setProperty ("value", 1.0, nullptr);
+        library.processor.state.appendChild (child, nullptr);
+    }
+    EXPECT_FALSE (m.saveUserPreset ("Too Big", {}));
+    EXPECT_TRUE (m.lastError.contains ("more than 4096 elements")) << m.lastError;
+    EXPECT_FALSE (home.userPresets().getChildFile ("Too Big.nbprs").exists());
+    EXPECT_EQ (library.find ("TOO BIG", userFile), nullptr);
 }

@@ -256,7 +256,7 @@ TEST (PresetReader, RefusesMalformedInputWithAReason)
         { "character reference cut off", "<plist><dict><key>Volume</key><string>&#x", "character reference" },
         { "character reference cut off after digits", "<plist><dict><key>Volume</key><string>&#X1f", "character reference" },
         // The parser reads "<a>&#x1" as an entity's name, parses it again and reads past its end.
-        { "ampersand before a tag", "<plist><dict>&<a>&#x1;</dict></plist>", "right before" },
+        { "ampersand before a tag", "<plist><dict>&<a>&#x1;</dict></plist>", "begins none of XML's five entities" },
     };
 
     Reader r;

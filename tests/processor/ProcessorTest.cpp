@@ -296,7 +296,7 @@ TEST (Processor, UnreadableChunksAreIgnored)
     } chunks[] = {
         { "empty", juce::MemoryBlock(), "too short" },
         { "header only", juce::MemoryBlock (good.getData(), 8), "too short" },
-        { "cut in half", juce::MemoryBlock (good.getData(), good.getSize() / 2), "not readable XML" },
+        { "cut in half", juce::MemoryBlock (good.getData(), good.getSize() / 2), "not valid XML" },
         { "not binary XML", juce::MemoryBlock (garbage, sizeof (garbage)), "not binary XML" },
         { "another root", wrongRoot, "no parameters" },
         { "the root in another case", rawStateChunk (juce::String (text).replace ("Parameters", "PARAMETERS").toStdString()), "no parameters" },
@@ -308,7 +308,7 @@ TEST (Processor, UnreadableChunksAreIgnored)
         // held twice.
         { "a character reference cut off", rawStateChunk (text.substr (0, text.find ("PresetName=\"") + 12) + "&#x"), "character reference" },
         { "a repeated attribute", rawStateChunk (withBytesAfter (text, "<Parameters ", "PresetName=\"X\" ")), "repeats an attribute" },
-        { "an ampersand before a tag", rawStateChunk ("<Parameters>&<a>&#x1;</Parameters>"), "right before" },
+        { "an ampersand before a tag", rawStateChunk ("<Parameters>&<a>&#x1;</Parameters>"), "begins none of XML's five entities" },
     };
     for (const auto& c : chunks)
     {

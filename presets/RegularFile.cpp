@@ -1,0 +1,107 @@
+#include "presets/RegularFile.h"
+
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+ #include <cerrno>
+ #include <fcntl.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
+
+namespace
+{
+RegularFile withStatus (RegularFile::Status status)
+{
+    RegularFile result;
+    result.status = status;
+    return result;
+}
+} // namespace
+
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+
+bool RegularFile::isRegular (const juce::File& file)
+{
+    struct stat info;
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+}
+
+RegularFile RegularFile::read (const juce::File& file, size_t maximumBytes)
+{
+    const auto* path = file.getFullPathName().toRawUTF8();
+    struct stat info;
+    if (::stat (path, &info) != 0)
+        return withStatus (errno == ENOENT || errno == ENOTDIR ? Status::missing : Status::unreadable);
+    if (! S_ISREG (info.st_mode))
+        return withStatus (Status::notRegular);
+    if ((juce::uint64) info.st_size > maximumBytes)
+        return withStatus (Status::tooLarge);
+
+    // Without waiting: a pipe swapped in after the look above would otherwise block the open.
+    const int descriptor = ::open (path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return withStatus (Status::unreadable);
+
+    RegularFile result;
+    if (::fstat (descriptor, &info) != 0)
+        result.status = Status::unreadable;
+    else if (! S_ISREG (info.st_mode))
+        result.status = Status::notRegular;
+    else if ((juce::uint64) info.st_size > maximumBytes)
+        result.status = Status::tooLarge;
+    else
+    {
+        // The size when opened: a file written meanwhile is read as far as it was then.
+        const auto wanted = (size_t) info.st_size;
+        result.data.setSize (wanted);
+        result.status = Status::loaded;
+        size_t total = 0;
+        while (total < wanted)
+        {
+            const auto n = ::read (descriptor, static_cast<char*> (result.data.getData()) + total, wanted - total);
+            if (n == 0)
+                break;
+            if (n < 0)
+            {
+                if (errno == EINTR)
+                    continue;
+                result.status = Status::unreadable;
+                break;
+            }
+            total += (size_t) n;
+        }
+        result.data.setSize (result.status == Status::loaded ? total : 0);
+    }
+    ::close (descriptor);
+    return result;
+}
+
+#else
+
+// Windows keeps pipes and devices out of ordinary folders; what JUCE calls a file is one.
+bool RegularFile::isRegular (const juce::File& file)
+{
+    return file.existsAsFile();
+}
+
+RegularFile RegularFile::read (const juce::File& file, size_t maximumBytes)
+{
+    if (! file.exists())
+        return withStatus (Status::missing);
+    if (! file.existsAsFile())
+        return withStatus (Status::notRegular);
+    if (file.getSize() > (juce::int64) maximumBytes)
+        return withStatus (Status::tooLarge);
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return withStatus (Status::unreadable);
+
+    RegularFile result;
+    in.readIntoMemoryBlock (result.data, (ssize_t) maximumBytes + 1);
+    result.status = result.data.getSize() > maximumBytes ? Status::tooLarge : Status::loaded;
+    if (result.status != Status::loaded)
+        result.data.reset();
+    return result;
+}
+
+#endif

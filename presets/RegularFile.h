@@ -1,0 +1,30 @@
+#pragma once
+
+// Reads files from folders that anyone may fill (the user's preset folders, a shared pack
+// folder, the settings folder), where a name that looks like a file may be a named pipe, a
+// socket or a device, itself or through a symbolic link. Opening a pipe for reading waits for a
+// writer that never comes, and a device may never end, so only regular files are opened: the
+// type is looked up first, the file is opened without waiting and its type checked again on the
+// open file (it may have been swapped in between), and no more than the given size is read.
+
+#include <juce_core/juce_core.h>
+
+struct RegularFile
+{
+    enum class Status
+    {
+        loaded,
+        missing,    // nothing of that name
+        notRegular, // a folder, pipe, socket or device
+        tooLarge,   // larger than the given size
+        unreadable  // cannot be opened or read
+    };
+
+    Status status = Status::missing;
+    juce::MemoryBlock data; // what the file holds, when loaded
+
+    // True for a regular file, or a symbolic link to one; looks, never opens.
+    static bool isRegular (const juce::File& file);
+
+    static RegularFile read (const juce::File& file, size_t maximumBytes);
+};
