@@ -1,6 +1,7 @@
 #include "presets/UpperCase.h"
 
 #include <iterator>
+#include <vector>
 
 namespace
 {
@@ -81,9 +82,12 @@ juce::juce_wchar upperCaseLetter (juce::juce_wchar c) noexcept
 
 juce::String upperCase (const juce::String& text)
 {
-    juce::String result;
-    result.preallocateBytes (text.getNumBytesAsUTF8());
+    // Appending to a juce::String looks for its end each time, which is quadratic over a long
+    // name (a host state may name a preset of a megabyte): the letters are gathered first.
+    std::vector<juce::juce_wchar> letters;
+    letters.reserve (text.getNumBytesAsUTF8() + 1);
     for (auto p = text.getCharPointer(); ! p.isEmpty();)
-        result += upperCaseLetter (p.getAndAdvance());
-    return result;
+        letters.push_back (upperCaseLetter (p.getAndAdvance()));
+    letters.push_back (0);
+    return juce::String (juce::CharPointer_UTF32 (letters.data()));
 }

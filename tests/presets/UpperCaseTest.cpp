@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cwctype>
 #include <locale.h>
 #include <set>
@@ -81,6 +82,18 @@ TEST (UpperCase, NamesInTheLanguagesTheTypefaceDraws)
     };
     for (const auto& c : cases)
         EXPECT_EQ (upperCase (juce::CharPointer_UTF8 (c.name)), juce::String (juce::CharPointer_UTF8 (c.upper))) << c.name;
+}
+
+// A host state may name a preset of a megabyte, and the name is upper-cased to look it up: linear
+// time (appending a letter at a time to a juce::String took seconds for it).
+TEST (UpperCase, AMegabyteNameInLinearTime)
+{
+    const juce::String name (std::string (1 << 20, 'x'));
+    const auto start = std::chrono::steady_clock::now();
+    const auto upper = upperCase (name);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ (upper, juce::String (std::string (1 << 20, 'X')));
+    EXPECT_LT (std::chrono::duration<double> (elapsed).count(), 1.0);
 }
 
 // Every small letter of the typefaces whose capital they draw maps to it, and nothing maps to a
