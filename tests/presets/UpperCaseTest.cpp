@@ -122,6 +122,10 @@ TEST (UpperCase, CoversEveryLetterTheTypefacesDrawInBothCases)
     EXPECT_GT (letters, 300);
 
     for (juce::juce_wchar c = 0; c < 0x110000; ++c)
+    {
         if (upperCaseLetter (c) != c)
+        {
             EXPECT_TRUE (light.count (c) == 1 && light.count (upperCaseLetter (c)) == 1) << std::hex << c;
+        }
+    }
 }
