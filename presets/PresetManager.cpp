@@ -1,5 +1,6 @@
 #include "presets/PresetManager.h"
 
+#include "presets/AtomicFile.h"
 #include "presets/DataFolders.h"
 #include "presets/FactoryArchive.h"
 #include "presets/FactoryContent.h"
@@ -481,9 +482,6 @@ bool PresetManager::saveUserPreset (juce::String typedName, std::vector<juce::St
 
     std::unique_ptr<juce::XmlElement> xml (parser->writePreset (delegate->copyState(), delegate->getParameterList(), categories));
 
-    // Written beside the target under a name the scan never lists, then renamed into place, so
-    // a failed write leaves the previous file as it was and no partial file behind.
-    // The size is checked afterwards because a short write does not always report an error.
     juce::MemoryOutputStream text;
     xml->writeTo (text);
 
@@ -496,22 +494,9 @@ bool PresetManager::saveUserPreset (juce::String typedName, std::vector<juce::St
         return false;
     }
 
-    const auto temporary = folder.getNonexistentChildFile (".saving-preset", ".tmp", false);
-    bool written = false;
+    // A failed write leaves the previous file as it was and no partial file behind.
+    if (! AtomicFile::replace (target, text.getData(), text.getDataSize()))
     {
-        juce::FileOutputStream out (temporary);
-        if (out.openedOk())
-        {
-            written = out.write (text.getData(), text.getDataSize());
-            out.flush();
-            written = written && out.getStatus().wasOk();
-        }
-    }
-    written = written && temporary.getSize() == (juce::int64) text.getDataSize();
-
-    if (! written || ! temporary.replaceFileIn (target))
-    {
-        temporary.deleteFile();
         lastError = "The preset " + upperName + " cannot be written to the user preset folder.";
         return false;
     }

@@ -290,13 +290,10 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 void PluginProcessor::createSettingsFile()
 {
-    // A settings file that cannot be moved aside is left alone and not used: the favourites then
-    // last for this session only.
+    // A file that cannot be read is moved aside by the first save; one that cannot be moved
+    // aside either is left as it is, and the favourites then last for this session only.
     const auto options = settingsOptions();
-    auto file = options.getDefaultFile();
-    if (checkSettingsFile (file).isNotEmpty() && ! setAsideSettingsFile (file))
-        file = juce::File();
-    settingsFile = std::make_unique<SettingsFile> (file, options);
+    settingsFile = std::make_unique<SettingsFile> (options.getDefaultFile(), options, juce::StringArray { favouritesKey, pluginNameKey });
     settingsFile->setValue (pluginNameKey, productName);
     settingsFile->saveIfNeeded();
 }
@@ -309,14 +306,10 @@ void PluginProcessor::storeFavourites (juce::String text)
 
 void PluginProcessor::reloadFavourites()
 {
-    // Another instance or program may have written the file since. When it has turned
-    // unreadable, what this instance holds takes its place.
-    const auto file = settingsFile->getFile();
-    if (checkSettingsFile (file).isEmpty())
-    {
-        settingsFile->reload();
-    }
-    else if (setAsideSettingsFile (file))
+    // Another instance or program may have written the file since. When there is nothing to
+    // read, the file has turned unreadable or a save failed before, what this instance holds
+    // takes its place.
+    if (! settingsFile->reload())
     {
         settingsFile->setNeedsToBeSaved (true);
         settingsFile->saveIfNeeded();

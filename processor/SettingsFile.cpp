@@ -1,5 +1,6 @@
 #include "processor/SettingsFile.h"
 
+#include "presets/AtomicFile.h"
 #include "presets/RegularFile.h"
 #include "presets/StrictXmlReader.h"
 #include "presets/Utf8Validator.h"
@@ -10,60 +11,105 @@ namespace
 const int plainMagic = (int) juce::ByteOrder::makeInt ('P', 'R', 'O', 'P');
 const int compressedMagic = (int) juce::ByteOrder::makeInt ('C', 'P', 'R', 'P');
 
-SettingsFile::Contents refused (const juce::String& reason)
+using Condition = SettingsFile::Condition;
+
+SettingsFile::Contents refused (Condition condition, const juce::String& reason)
 {
     SettingsFile::Contents contents;
+    contents.condition = condition;
     contents.error = reason;
     return contents;
 }
 
+SettingsFile::Contents damaged (const juce::String& reason)
+{
+    return refused (Condition::damaged, reason);
+}
+
 const juce::String tooManyValues ("holds more than " + juce::String (SettingsFile::maximumValues) + " values");
 
-// The binary form: the number of values, then each key and value as text ended by a 0 byte (the
-// last may lack it). UTF-8 allows the 0 bytes, so everything after the count is checked as one
-// text before any string is made of it. Read as juce::PropertiesFile reads it: up to the
-// number given or the end, whichever comes first; a value without a key is left out.
+// The binary form: the number of values, then each key and value as text ended by a 0 byte.
+// UTF-8 allows the 0 bytes, so everything after the count is checked as one text before any
+// string is made of it. The count and the values must match exactly: a file cut short, or one
+// whose count was damaged, is not read as a shorter one.
 SettingsFile::Contents readBinaryValues (const char* bytes, size_t size)
 {
     if (size < 4)
-        return {};
+        return damaged ("ends before its number of values");
+    const auto count = (juce::int32) juce::ByteOrder::littleEndianInt (bytes);
+    if (count < 0)
+        return damaged ("gives a negative number of values");
+    if (count > SettingsFile::maximumValues)
+        return damaged (tooManyValues);
     if (! Utf8Validator::isValid (bytes + 4, size - 4))
-        return refused ("is not UTF-8 text");
+        return damaged ("is not UTF-8 text");
 
     SettingsFile::Contents contents;
+    contents.condition = Condition::readable;
     const auto* p = bytes + 4;
     const auto* const end = bytes + size;
-    auto nextString = [&p, end] {
+    auto nextString = [&p, end] (juce::String& text) {
         const auto* start = p;
         while (p < end && *p != 0)
             ++p;
-        const auto text = juce::String::fromUTF8 (start, (int) (p - start));
-        if (p < end)
-            ++p;
-        return text;
+        if (p == end)
+            return false;
+        text = juce::String::fromUTF8 (start, (int) (p - start));
+        ++p;
+        return true;
     };
 
-    int pairs = 0;
-    for (auto count = (juce::int64) (juce::int32) juce::ByteOrder::littleEndianInt (bytes); --count >= 0 && p < end;)
+    for (juce::int32 i = 0; i < count; ++i)
     {
-        if (++pairs > SettingsFile::maximumValues)
-            return refused (tooManyValues);
-        const auto key = nextString();
-        const auto value = nextString();
+        juce::String key, value;
+        if (! nextString (key) || ! nextString (value))
+            return damaged ("holds fewer values than it says");
+        // As juce::PropertiesFile reads it: a value without a key is left out.
         if (key.isNotEmpty())
             contents.values.set (key, value);
     }
+    if (p != end)
+        return damaged ("holds more than its values");
     return contents;
 }
 
+// Adler-32, the checksum a zlib stream ends with.
+juce::uint32 adler32 (const juce::MemoryBlock& block)
+{
+    const auto* p = static_cast<const juce::uint8*> (block.getData());
+    auto size = block.getSize();
+    juce::uint32 a = 1, b = 0;
+    while (size > 0)
+    {
+        // The most bytes the sums take before they must be reduced.
+        const auto n = std::min<size_t> (size, 5552);
+        for (size_t i = 0; i < n; ++i)
+        {
+            a += p[i];
+            b += a;
+        }
+        a %= 65521;
+        b %= 65521;
+        p += n;
+        size -= n;
+    }
+    return (b << 16) | a;
+}
+
+// A zlib stream: a header, the deflated values, and the checksum of the values in its last four
+// bytes. JUCE's reader stops without a word where the stream breaks or ends early, and ignores
+// what follows its end; so the stream counts as whole, with nothing after it, only when its last
+// four bytes are the checksum of everything it gave.
 SettingsFile::Contents readCompressedValues (const char* bytes, size_t size)
 {
-    juce::MemoryInputStream compressed (bytes + 4, size - 4, false);
+    juce::MemoryInputStream compressed (bytes, size, false);
     juce::GZIPDecompressorInputStream values (compressed);
     juce::MemoryBlock block;
     values.readIntoMemoryBlock (block, (ssize_t) SettingsFile::maximumBytes + 1);
     if (block.getSize() > SettingsFile::maximumBytes)
-        return refused ("holds more than 1 MiB of values");
+        return damaged ("holds more than 1 MiB of values");
+    if (size < 6 || juce::ByteOrder::bigEndianInt (bytes + size - 4) != adler32 (block))
+        return damaged ("holds a compressed stream that is broken, cut short or followed by other bytes");
     return readBinaryValues (static_cast<const char*> (block.getData()), block.getSize());
 }
 
@@ -73,16 +119,17 @@ SettingsFile::Contents readXmlValues (const char* bytes, size_t size)
 {
     const auto xml = StrictXmlReader::read (bytes, size, StrictXmlReader::DocumentType::refused);
     if (xml.root == nullptr)
-        return refused (xml.error);
+        return damaged (xml.error);
     if (! xml.root->hasTagName ("PROPERTIES"))
-        return refused ("holds no settings");
+        return damaged ("holds no settings");
 
     SettingsFile::Contents contents;
+    contents.condition = Condition::readable;
     int pairs = 0;
     for (auto* element : xml.root->getChildWithTagNameIterator ("VALUE"))
     {
         if (++pairs > SettingsFile::maximumValues)
-            return refused (tooManyValues);
+            return damaged (tooManyValues);
         const auto key = element->getStringAttribute ("name");
         if (key.isEmpty())
             continue;
@@ -91,6 +138,49 @@ SettingsFile::Contents readXmlValues (const char* bytes, size_t size)
                                                    : element->getStringAttribute ("val"));
     }
     return contents;
+}
+
+// What juce::PropertiesFile writes: the magic, then (compressed or not) the number of values and
+// each key and value as text ended by a 0 byte.
+juce::MemoryBlock binaryForm (const juce::StringPairArray& values, bool compressed)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (compressed ? compressedMagic : plainMagic);
+    {
+        std::unique_ptr<juce::GZIPCompressorOutputStream> zipped;
+        if (compressed)
+            zipped = std::make_unique<juce::GZIPCompressorOutputStream> (out, 9);
+        juce::OutputStream& stream = zipped != nullptr ? static_cast<juce::OutputStream&> (*zipped) : out;
+
+        stream.writeInt (values.size());
+        for (int i = 0; i < values.size(); ++i)
+        {
+            stream.writeString (values.getAllKeys()[i]);
+            stream.writeString (values.getAllValues()[i]);
+        }
+    }
+    return out.getMemoryBlock();
+}
+
+const char* asideName (Condition condition)
+{
+    switch (condition)
+    {
+        case Condition::damaged: return "damaged";
+        case Condition::unreadable: return "unreadable";
+        case Condition::notAFile: return "not-a-file";
+        case Condition::readable:
+        case Condition::missing: break;
+    }
+    return "kept";
+}
+
+bool holdsBytes (const juce::File& file, const juce::MemoryBlock& bytes)
+{
+    if (file.getSize() != (juce::int64) bytes.getSize())
+        return false;
+    const auto kept = RegularFile::read (file, bytes.getSize());
+    return kept.status == RegularFile::Status::loaded && kept.data == bytes;
 }
 } // namespace
 
@@ -103,39 +193,33 @@ SettingsFile::Contents SettingsFile::read (const juce::File& file)
     switch (source.status)
     {
         case RegularFile::Status::loaded: break;
-        case RegularFile::Status::missing:
-        case RegularFile::Status::unreadable: return {}; // nothing to read, and nothing to keep
-        case RegularFile::Status::notRegular: return refused ("is not a regular file");
-        case RegularFile::Status::tooLarge: return refused ("is larger than 1 MiB");
+        case RegularFile::Status::missing: return {};
+        case RegularFile::Status::unreadable: return refused (Condition::unreadable, "cannot be read");
+        case RegularFile::Status::notRegular: return refused (Condition::notAFile, "is not a regular file");
+        case RegularFile::Status::tooLarge: return damaged ("is larger than 1 MiB");
     }
+    return read (source.data.getData(), source.data.getSize());
+}
 
-    const auto* bytes = static_cast<const char*> (source.data.getData());
-    const auto size = source.data.getSize();
+SettingsFile::Contents SettingsFile::read (const void* data, size_t size)
+{
     if (size == 0)
         return {};
+    if (size > maximumBytes)
+        return damaged ("is larger than 1 MiB");
 
+    const auto* bytes = static_cast<const char*> (data);
     const int magic = size >= 4 ? (int) juce::ByteOrder::littleEndianInt (bytes) : 0;
     if (magic == compressedMagic)
-        return readCompressedValues (bytes, size);
+        return readCompressedValues (bytes + 4, size - 4);
     if (magic == plainMagic)
         return readBinaryValues (bytes + 4, size - 4);
     return readXmlValues (bytes, size);
 }
 
-juce::String checkSettingsFile (const juce::File& file)
-{
-    const auto error = SettingsFile::read (file).error;
-    return error.isEmpty() ? error : "The settings file " + error + ".";
-}
-
-bool setAsideSettingsFile (const juce::File& file)
-{
-    return file.moveFileTo (file.getSiblingFile (file.getFileName() + ".unreadable").getNonexistentSibling (false));
-}
-
 //==============================================================================
-SettingsFile::SettingsFile (const juce::File& fileToUse, const juce::PropertiesFile::Options& optionsToUse)
-    : juce::PropertySet (optionsToUse.ignoreCaseOfKeyNames), file (fileToUse), options (optionsToUse)
+SettingsFile::SettingsFile (const juce::File& fileToUse, const juce::PropertiesFile::Options& optionsToUse, juce::StringArray keys)
+    : juce::PropertySet (optionsToUse.ignoreCaseOfKeyNames), file (fileToUse), options (optionsToUse), ownKeys (std::move (keys))
 {
     // Only the binary forms are written: the XML one would hand values back to JUCE's parser.
     jassert (options.storageFormat != juce::PropertiesFile::storeAsXML);
@@ -151,11 +235,15 @@ SettingsFile::~SettingsFile()
 bool SettingsFile::reload()
 {
     const auto contents = read (file);
-    if (contents.error.isNotEmpty())
+    const juce::ScopedLock lock (getLock());
+    if (contents.condition != Condition::readable || needsWriting)
         return false;
 
-    const juce::ScopedLock lock (getLock());
-    getAllProperties().addArray (contents.values);
+    // In place of what is held, not merged with it: two files read over time would otherwise
+    // gather more values than one file may hold.
+    auto& values = getAllProperties();
+    values.clear();
+    values.addArray (contents.values);
     return true;
 }
 
@@ -191,38 +279,93 @@ bool SettingsFile::saveIfNeeded()
     return ! needsWriting || save();
 }
 
+juce::MemoryBlock SettingsFile::writtenForm()
+{
+    const auto& all = getAllProperties();
+    const bool compressed = options.storageFormat == juce::PropertiesFile::storeAsCompressedBinary;
+
+    // The owner's keys first, in their order, then the others as they stand; a value goes in
+    // while the file's limits leave room for it.
+    juce::StringArray keys;
+    for (const auto& key : ownKeys)
+        if (all.containsKey (key))
+            keys.add (key);
+    for (const auto& key : all.getAllKeys())
+        if (! keys.contains (key, options.ignoreCaseOfKeyNames))
+            keys.add (key);
+
+    juce::StringPairArray values (options.ignoreCaseOfKeyNames), own (options.ignoreCaseOfKeyNames);
+    size_t bytes = 4;
+    for (const auto& key : keys)
+    {
+        const auto value = all[key];
+        const auto size = key.getNumBytesAsUTF8() + value.getNumBytesAsUTF8() + 2;
+        const bool fits = values.size() < maximumValues && bytes + size <= maximumBytes;
+        const bool owners = ownKeys.contains (key, options.ignoreCaseOfKeyNames);
+        if (owners && ! fits)
+            return {}; // a file without it would lose it
+        if (fits)
+        {
+            values.set (key, value);
+            bytes += size;
+        }
+        if (owners)
+            own.set (key, value);
+    }
+
+    // What is written must read back as it stands; the compressed form of values that hardly
+    // compress may still pass the limit. Then only the owner's own values are written, and
+    // nothing at all when even they would not read back.
+    for (const auto* chosen : { &values, &own })
+    {
+        auto form = binaryForm (*chosen, compressed);
+        const auto readBack = read (form.getData(), form.getSize());
+        if (readBack.condition == Condition::readable && readBack.values == *chosen)
+            return form;
+    }
+    return {};
+}
+
+bool SettingsFile::keepWhatCannotBeRead() const
+{
+    const auto condition = read (file).condition;
+    if (condition == Condition::readable || condition == Condition::missing)
+        return true;
+
+    // Damaged bytes are known, so they are kept only once: a copy already aside is enough.
+    juce::MemoryBlock bytes;
+    if (condition == Condition::damaged)
+    {
+        auto source = RegularFile::read (file, maximumBytes);
+        if (source.status == RegularFile::Status::loaded)
+            bytes = std::move (source.data);
+    }
+
+    const auto stem = file.getFileName() + "." + asideName (condition);
+    for (int n = 1; n <= 100; ++n)
+    {
+        const auto aside = file.getSiblingFile (n == 1 ? stem : stem + "-" + juce::String (n));
+        if (! bytes.isEmpty() && holdsBytes (aside, bytes))
+            return true;
+        if (AtomicFile::moveWithoutReplacing (file, aside))
+            return true;
+        // Nothing bears that name, so the move itself was refused (no right to rename here).
+        if (! aside.exists() && ! aside.isSymbolicLink())
+            return false;
+    }
+    return false;
+}
+
 bool SettingsFile::save()
 {
     const juce::ScopedLock lock (getLock());
     stopTimer();
 
-    if (options.doNotSave || file == juce::File() || file.isDirectory() || ! file.getParentDirectory().createDirectory())
+    if (options.doNotSave || file == juce::File() || ! file.getParentDirectory().createDirectory())
         return false;
 
-    // What juce::PropertiesFile writes: the magic, then (compressed or not) the number of values
-    // and each key and value as text ended by a 0 byte.
-    const bool compressed = options.storageFormat == juce::PropertiesFile::storeAsCompressedBinary;
-    juce::TemporaryFile temporary (file);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk())
-            return false;
-        out.writeInt (compressed ? compressedMagic : plainMagic);
-        out.flush();
-
-        std::unique_ptr<juce::GZIPCompressorOutputStream> zipped;
-        if (compressed)
-            zipped = std::make_unique<juce::GZIPCompressorOutputStream> (out, 9);
-        juce::OutputStream& values = zipped != nullptr ? static_cast<juce::OutputStream&> (*zipped) : out;
-
-        const auto& properties = getAllProperties();
-        if (! values.writeInt (properties.size()))
-            return false;
-        for (int i = 0; i < properties.size(); ++i)
-            if (! values.writeString (properties.getAllKeys()[i]) || ! values.writeString (properties.getAllValues()[i]))
-                return false;
-    }
-    if (! temporary.overwriteTargetFileWithTemporary())
+    const auto form = writtenForm();
+    if (form.isEmpty() || ! keepWhatCannotBeRead() || ! AtomicFile::replace (file, form.getData(), form.getSize()))
         return false;
 
     needsWriting = false;

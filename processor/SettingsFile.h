@@ -10,9 +10,18 @@
 // 1 MiB, holding at most 1 MiB of values and `maximumValues` of them, in strict UTF-8, and XML
 // only through the strict reader (StrictXmlReader, no document type).
 //
+// A file is read whole and exactly, or not at all: a damaged one (a broken or cut stream, a count
+// that does not match its values, bytes left over, anything over a limit) is never taken for a
+// shorter valid one. What cannot be read (damaged, another user's, not a file) is never written
+// over or deleted: a save first moves it aside in the same folder, under a name that says why
+// and takes the place of no earlier one. When it cannot be moved, nothing is written and the
+// values live on in memory. The writer keeps to the reader's limits, so whatever it writes reads
+// back: at a limit the owner's own keys are kept, most important first, and the others dropped.
+//
 // Saving follows juce::PropertiesFile: `millisecondsBeforeSaving` after a change, at once with
-// saveIfNeeded(), and when the object goes; the file is replaced as a whole (written beside it,
-// then renamed). Thread-safe as juce::PropertySet is: every access holds its lock.
+// saveIfNeeded(), and when the object goes; a save is all or nothing (AtomicFile), and one that
+// fails leaves the values waiting for the next. Thread-safe as juce::PropertySet is: every access
+// holds its lock.
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -23,14 +32,16 @@ public:
     static constexpr size_t maximumBytes = 1 << 20;
     static constexpr int maximumValues = 256;
 
-    // Reads the file, when it is there and readable.
-    SettingsFile (const juce::File& file, const juce::PropertiesFile::Options& options);
+    // Reads the file, when it is there and readable. `ownKeys` are the owner's keys, most
+    // important first: kept where the file's limits leave no room for every value.
+    SettingsFile (const juce::File& file, const juce::PropertiesFile::Options& options, juce::StringArray ownKeys = {});
     ~SettingsFile() override;
 
     const juce::File& getFile() const noexcept { return file; }
 
-    // Reads the file again; its values replace those of the same keys (others are kept, as in
-    // juce::PropertiesFile). False, changing nothing, when the file cannot be read as settings.
+    // Takes the file's values in place of those held here, when the file reads whole and no
+    // change made here waits to be saved. False, changing nothing, otherwise: there is nothing
+    // to read, the file cannot be read, or what is held here is newer.
     bool reload();
 
     bool save();
@@ -38,32 +49,38 @@ public:
     bool needsToBeSaved() const;
     void setNeedsToBeSaved (bool needsToBeSaved);
 
+    // What stands at a settings file's place.
+    enum class Condition
+    {
+        readable,   // read whole
+        missing,    // no file, or an empty one: nothing to read and nothing to keep
+        damaged,    // bytes that are not whole settings
+        unreadable, // cannot be opened or read (another user's file, a read error)
+        notAFile    // a folder, pipe, socket or device
+    };
+
     // The values a settings file holds, or why it holds none that may be read (the end of a
-    // sentence: "is not UTF-8 text"). No file, an empty one and one that cannot be opened hold
-    // no values and no error.
+    // sentence: "is not UTF-8 text").
     struct Contents
     {
         juce::StringPairArray values { false }; // keys compared case by case, as the plug-in's options say
+        Condition condition = Condition::missing;
         juce::String error;
     };
     static Contents read (const juce::File& file);
+    static Contents read (const void* bytes, size_t size);
 
 private:
     void propertyChanged() override;
     void timerCallback() override;
 
+    juce::MemoryBlock writtenForm();
+    bool keepWhatCannotBeRead() const;
+
     const juce::File file;
     const juce::PropertiesFile::Options options;
+    const juce::StringArray ownKeys;
     bool needsWriting = false;
 
     JUCE_DECLARE_NON_COPYABLE (SettingsFile)
 };
-
-// Why the settings file must not be read ("The settings file is not UTF-8 text."); empty when
-// it may, or when there is no file.
-juce::String checkSettingsFile (const juce::File& file);
-
-// Moves the settings file aside, to a sibling named after it with ".unreadable" added (or a free
-// variant of that name), so that what it held is kept while a fresh file takes its place. True
-// when it was moved.
-bool setAsideSettingsFile (const juce::File& file);

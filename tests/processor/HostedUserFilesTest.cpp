@@ -4,6 +4,7 @@
 // slow the instance, and the file a settings file names is never opened.
 
 #include "HostedTestSupport.h"
+#include "juce/ForeignFiles.h"
 #include "juce/TemporaryHome.h"
 #include "juce/UntrustedBytes.h"
 
@@ -229,7 +230,7 @@ TEST (HostedUserFiles, HostileSettingsFilesAreSetAsideInTime)
         ::close (watch);
 
         // Kept aside as it was, and a fresh file of JUCE's compressed form in its place.
-        const auto aside = file.getSiblingFile (file.getFileName() + ".unreadable");
+        const auto aside = file.getSiblingFile (file.getFileName() + (c.text.empty() ? ".not-a-file" : ".damaged"));
         if (c.text.empty())
         {
             struct stat info;
@@ -244,5 +245,139 @@ TEST (HostedUserFiles, HostileSettingsFilesAreSetAsideInTime)
         juce::MemoryBlock fresh;
         ASSERT_TRUE (file.loadFileAsData (fresh));
         EXPECT_TRUE (fresh.getSize() > 4 && std::memcmp (fresh.getData(), "CPRP", 4) == 0);
+    }
+}
+
+namespace
+{
+const juce::StringArray favourites { "ATMOSPHERE/GLASS PAD", "FOUNDATIONS/ELECTRICITY" };
+
+juce::PropertiesFile::Options juceOptions (juce::PropertiesFile::StorageFormat format)
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "VORKAL Brimtal";
+    options.storageFormat = format;
+    options.millisecondsBeforeSaving = -1;
+    return options;
+}
+
+// A settings file as JUCE's own juce::PropertiesFile writes it: the favourites and `others`
+// values of other programs.
+juce::MemoryBlock settingsWrittenByJuce (juce::PropertiesFile::StorageFormat format, int others)
+{
+    TemporaryHome scratch;
+    const auto file = scratch.folder.getChildFile ("written.settings");
+    {
+        juce::PropertiesFile written (file, juceOptions (format));
+        written.setValue ("favourites", favourites.joinIntoString ("\n") + "\n");
+        for (int i = 0; i < others; ++i)
+            written.setValue ("other" + juce::String (i), "value " + juce::String (i));
+    }
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+
+juce::String favouritesIn (const juce::File& file)
+{
+    juce::PropertiesFile read (file, juceOptions (juce::PropertiesFile::storeAsCompressedBinary));
+    auto lines = juce::StringArray::fromLines (read.getValue ("favourites"));
+    lines.removeEmptyStrings();
+    lines.sort (false);
+    return lines.joinIntoString ("\n");
+}
+
+juce::Array<juce::File> keptAside (const juce::File& file)
+{
+    auto all = file.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false, file.getFileName() + ".*");
+    all.sort();
+    return all;
+}
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+} // namespace
+
+// The settings file through two sessions of the plug-in, as a user's machine leaves it: filled to
+// the plug-in's own limits, damaged on disk, or another user's. The favourites either live on in
+// the file or are kept aside byte for byte, once; nothing the plug-in cannot read is written over.
+TEST (HostedUserFiles, TheFavouritesOutliveEverySettingsFile)
+{
+    const auto full = settingsWrittenByJuce (juce::PropertiesFile::storeAsCompressedBinary, 255);
+    const auto fullXml = settingsWrittenByJuce (juce::PropertiesFile::storeAsXML, 255);
+    const auto hundredAndOne = settingsWrittenByJuce (juce::PropertiesFile::storeAsCompressedBinary, 100);
+    auto flipped = hundredAndOne;
+    for (size_t i = flipped.getSize() / 2; i < flipped.getSize() / 2 + 8; ++i)
+        flipped[i] = (char) ~flipped[i];
+    auto countedAs = [] (int count, int pairs) {
+        juce::MemoryOutputStream out;
+        out.write ("PROP", 4);
+        out.writeInt (count);
+        for (int i = 0; i < pairs; ++i)
+        {
+            out.writeString ("favourites" + juce::String (i));
+            out.writeString (favourites.joinIntoString ("\n"));
+        }
+        return out.getMemoryBlock();
+    };
+
+    enum class Owner { user, anotherUser, anotherUserInTheirFolder };
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock bytes;
+        Owner owner;
+        const char* aside; // the name it is kept under; none: it stays the settings file
+    } cases[] = {
+        { "the most values the plug-in reads, compressed", full, Owner::user, nullptr },
+        { "the most values the plug-in reads, as XML", fullXml, Owner::user, nullptr },
+        { "eight bytes flipped in the compressed stream", flipped, Owner::user, ".damaged" },
+        { "a compressed stream cut short", juce::MemoryBlock (hundredAndOne.getData(), hundredAndOne.getSize() - 9), Owner::user, ".damaged" },
+        { "a negative count", countedAs (-1, 2), Owner::user, ".damaged" },
+        { "a count larger than the values", countedAs (3, 2), Owner::user, ".damaged" },
+        { "another user's file", hundredAndOne, Owner::anotherUser, ".unreadable" },
+        { "another user's file in their folder", hundredAndOne, Owner::anotherUserInTheirFolder, "" },
+    };
+
+    // Loaded while the test is still itself: the bundle may lie where the acting user cannot read.
+    TemporaryHome keeperHome;
+    const auto keeper = hosted::load();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryHome home;
+        const auto file = settingsFile (home);
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+
+        for (int session = 1; session <= 2; ++session)
+        {
+            SCOPED_TRACE ("session " + std::to_string (session));
+            {
+                ForeignFiles foreign (home.folder);
+                if (c.owner != Owner::user)
+                    foreign.makeUnreadable (session == 1 ? file : file.getSiblingFile (file.getFileName() + c.aside));
+                if (c.owner == Owner::anotherUserInTheirFolder)
+                    foreign.makeUnchangeable (file.getParentDirectory());
+                foreign.actAsUser();
+                aWholeLife();
+            }
+
+            if (c.aside == nullptr)
+            {
+                EXPECT_EQ (favouritesIn (file), favourites.joinIntoString ("\n"));
+                EXPECT_TRUE (keptAside (file).isEmpty());
+                continue;
+            }
+            const auto kept = juce::String (c.aside).isEmpty() ? file : file.getSiblingFile (file.getFileName() + c.aside);
+            EXPECT_TRUE (bytesOf (kept) == c.bytes) << kept.getFileName() << " does not hold the bytes as they were";
+            EXPECT_EQ (keptAside (file).size(), kept == file ? 0 : 1);
+            EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, "*"), kept == file ? 1 : 2);
+        }
     }
 }

@@ -460,7 +460,7 @@ TEST (Processor, ASettingsFileThatIsNotUtf8IsSetAsideAndReplaced)
     const auto unreadable = written.getMemoryBlock();
     auto writeUnreadable = [&] { ASSERT_TRUE (file.replaceWithData (unreadable.getData(), unreadable.getSize())); };
     auto keptAside = [&] (int n) {
-        const auto aside = file.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.unreadable*");
+        const auto aside = file.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.damaged*");
         EXPECT_EQ (aside.size(), n);
         for (const auto& f : aside)
         {
@@ -471,12 +471,12 @@ TEST (Processor, ASettingsFileThatIsNotUtf8IsSetAsideAndReplaced)
     };
 
     writeUnreadable();
-    EXPECT_TRUE (checkSettingsFile (file).contains ("not UTF-8 text"));
+    EXPECT_TRUE (SettingsFile::read (file).error.contains ("not UTF-8 text"));
     juce::String favourite;
     {
         NimboProcessor p;
         keptAside (1);
-        EXPECT_TRUE (checkSettingsFile (file).isEmpty()) << "a fresh file took its place";
+        EXPECT_EQ (SettingsFile::read (file).condition, SettingsFile::Condition::readable) << "a fresh file took its place";
 
         auto& manager = p.getPresetManager();
         auto* preset = manager.presets.at (3);
@@ -485,11 +485,12 @@ TEST (Processor, ASettingsFileThatIsNotUtf8IsSetAsideAndReplaced)
         manager.storeFavourites();
 
         // Turned unreadable while the instance runs: the favourites it holds take its place.
+        // The same bytes are kept aside once.
         writeUnreadable();
         p.reloadFavourites();
         EXPECT_TRUE (preset->favourite);
-        keptAside (2);
-        EXPECT_TRUE (checkSettingsFile (file).isEmpty());
+        keptAside (1);
+        EXPECT_EQ (SettingsFile::read (file).condition, SettingsFile::Condition::readable);
     }
 
     NimboProcessor next;

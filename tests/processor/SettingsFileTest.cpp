@@ -3,11 +3,14 @@
 
 #include "processor/SettingsFile.h"
 
+#include "juce/ForeignFiles.h"
 #include "juce/TemporaryHome.h"
 #include "juce/UntrustedBytes.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace
@@ -39,6 +42,93 @@ std::string bytesOf (const juce::MemoryBlock& block)
 {
     return { static_cast<const char*> (block.getData()), block.getSize() };
 }
+
+std::string bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return bytesOf (block);
+}
+
+using Condition = SettingsFile::Condition;
+
+// `count` values "k0" = "v0"..., after the given ones.
+juce::StringPairArray valuesOf (int count, std::initializer_list<std::pair<const char*, const char*>> first = {})
+{
+    juce::StringPairArray values (false);
+    for (const auto& [key, value] : first)
+        values.set (key, value);
+    for (int i = 0; values.size() < count; ++i)
+        values.set ("k" + juce::String (i), "v" + juce::String (i));
+    return values;
+}
+
+// What JUCE's own juce::PropertiesFile writes for the values.
+std::string writtenByJuce (const juce::StringPairArray& values, juce::PropertiesFile::StorageFormat format)
+{
+    TemporaryHome home;
+    const auto file = home.folder.getChildFile ("juce.settings");
+    juce::PropertiesFile written (file, optionsFor (format));
+    written.getAllProperties().addArray (values);
+    EXPECT_TRUE (written.save());
+    return bytesOf (file);
+}
+
+// The binary form of a count and the given bytes after it, compressed or plain.
+std::string binary (const char* magic, const std::string& values, int count)
+{
+    juce::MemoryOutputStream out;
+    out.write (magic, 4);
+    juce::MemoryOutputStream plain;
+    plain.writeInt (count);
+    plain.write (values.data(), values.size());
+    if (std::string (magic) == "CPRP")
+    {
+        juce::GZIPCompressorOutputStream zipped (out, 9);
+        zipped.write (plain.getData(), plain.getDataSize());
+    }
+    else
+        out.write (plain.getData(), plain.getDataSize());
+    return bytesOf (out.getMemoryBlock());
+}
+
+std::string pairs (int count)
+{
+    std::string bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += "k" + std::to_string (i) + std::string ("\0v", 2) + std::string (1, '\0');
+    return bytes;
+}
+
+juce::Array<juce::File> setAside (const juce::File& file)
+{
+    auto all = file.getParentDirectory().findChildFiles (juce::File::findFiles, false, file.getFileName() + ".*");
+    all.sort();
+    return all;
+}
+
+// Writes past `bytes` fail, as on a full disk (also for root).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit (rlim_t bytes) : oldHandler (std::signal (SIGXFSZ, SIG_IGN))
+    {
+        getrlimit (RLIMIT_FSIZE, &old);
+        auto tiny = old;
+        tiny.rlim_cur = bytes;
+        setrlimit (RLIMIT_FSIZE, &tiny);
+    }
+
+    ~FileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &old);
+        std::signal (SIGXFSZ, oldHandler);
+    }
+
+private:
+    rlimit old {};
+    void (*oldHandler) (int);
+};
 } // namespace
 
 TEST (SettingsFile, ReadsAndWritesWhatJucesPropertiesFileDoes)
@@ -74,49 +164,51 @@ TEST (SettingsFile, ReadsAndWritesWhatJucesPropertiesFileDoes)
     }
 }
 
-TEST (SettingsFile, WhatCannotBeReadSafelyIsRefusedWithItsReason)
+TEST (SettingsFile, AFileIsReadWholeOrItIsDamaged)
 {
-    TemporaryHome home;
-    const auto file = home.folder.getChildFile ("test.settings");
+    const auto hundredAndOne = writtenByJuce (valuesOf (101, { { "favourites", "MOTION/PULSE\n" } }), juce::PropertiesFile::storeAsCompressedBinary);
+    auto flipped = hundredAndOne;
+    for (size_t i = flipped.size() / 2; i < flipped.size() / 2 + 8; ++i)
+        flipped[i] = (char) ~flipped[i];
 
-    auto binary = [] (const char* magic, const std::string& values, int count) {
-        juce::MemoryOutputStream out;
-        out.write (magic, 4);
-        juce::MemoryOutputStream plain;
-        plain.writeInt (count);
-        plain.write (values.data(), values.size());
-        if (std::string (magic) == "CPRP")
-        {
-            juce::GZIPCompressorOutputStream zipped (out, 9);
-            zipped.write (plain.getData(), plain.getDataSize());
-        }
-        else
-            out.write (plain.getData(), plain.getDataSize());
-        return bytesOf (out.getMemoryBlock());
-    };
-    std::string manyValues;
+    std::string manyXmlValues = "<PROPERTIES>";
     for (int i = 0; i <= SettingsFile::maximumValues; ++i)
-        manyValues += "k" + std::to_string (i) + std::string ("\0v", 2) + std::string (1, '\0');
+        manyXmlValues += "<VALUE name=\"k" + std::to_string (i) + "\" val=\"v\"/>";
+    manyXmlValues += "</PROPERTIES>";
 
     const struct
     {
         const char* what;
         std::string bytes;
-        const char* reason; // empty: read, holding no values
+        Condition condition;
+        const char* reason;
     } cases[] = {
-        { "an empty file", "", "" },
-        { "plain text", "favourites = MOTION/PULSE", "is not valid XML" },
-        { "another root", "<?xml version=\"1.0\"?><VALUES/>", "holds no settings" },
-        { "a document type", "<!DOCTYPE PROPERTIES SYSTEM \"/dev/zero\"><PROPERTIES/>", "document type" },
-        { "nesting named by digits", "<PROPERTIES>" + juce::String::repeatedString ("<1>", 30000).toStdString(), "no element name" },
-        { "an entity", "<PROPERTIES><VALUE name=\"a\" val=\"&a;\"/></PROPERTIES>", "five entities" },
-        { "binary values not UTF-8", binary ("PROP", "favourites" + std::string (1, '\0') + overlongForms (4), 1), "not UTF-8 text" },
-        { "compressed values not UTF-8", binary ("CPRP", "favourites" + std::string (1, '\0') + overlongForms (4), 1), "not UTF-8 text" },
-        { "too many values", binary ("PROP", manyValues, 100000), "more than 256 values" },
-        { "a compressed megabyte and more", binary ("CPRP", std::string (2 << 20, 'x'), 1), "more than 1 MiB of values" },
-        { "more than a megabyte", "<PROPERTIES>" + std::string (1 << 20, ' ') + "</PROPERTIES>", "larger than 1 MiB" },
+        { "the most values, compressed", writtenByJuce (valuesOf (SettingsFile::maximumValues), juce::PropertiesFile::storeAsCompressedBinary), Condition::readable, "" },
+        { "the most values, as XML", writtenByJuce (valuesOf (SettingsFile::maximumValues), juce::PropertiesFile::storeAsXML), Condition::readable, "" },
+        { "an empty file", "", Condition::missing, "" },
+        { "plain text", "favourites = MOTION/PULSE", Condition::damaged, "is not valid XML" },
+        { "another root", "<?xml version=\"1.0\"?><VALUES/>", Condition::damaged, "holds no settings" },
+        { "a document type", "<!DOCTYPE PROPERTIES SYSTEM \"/dev/zero\"><PROPERTIES/>", Condition::damaged, "document type" },
+        { "nesting named by digits", "<PROPERTIES>" + juce::String::repeatedString ("<1>", 30000).toStdString(), Condition::damaged, "no element name" },
+        { "an entity", "<PROPERTIES><VALUE name=\"a\" val=\"&a;\"/></PROPERTIES>", Condition::damaged, "five entities" },
+        { "too many values as XML", manyXmlValues, Condition::damaged, "more than 256 values" },
+        { "binary values not UTF-8", binary ("PROP", "favourites" + std::string (1, '\0') + overlongForms (4) + std::string (1, '\0'), 1), Condition::damaged, "not UTF-8 text" },
+        { "compressed values not UTF-8", binary ("CPRP", "favourites" + std::string (1, '\0') + overlongForms (4) + std::string (1, '\0'), 1), Condition::damaged, "not UTF-8 text" },
+        { "too many values", binary ("PROP", pairs (SettingsFile::maximumValues + 1), SettingsFile::maximumValues + 1), Condition::damaged, "more than 256 values" },
+        { "a compressed megabyte and more", binary ("CPRP", std::string (2 << 20, 'x'), 1), Condition::damaged, "more than 1 MiB of values" },
+        { "more than a megabyte", "<PROPERTIES>" + std::string (1 << 20, ' ') + "</PROPERTIES>", Condition::damaged, "larger than 1 MiB" },
+        { "eight bytes flipped in a compressed stream", flipped, Condition::damaged, "broken, cut short" },
+        { "a compressed stream cut short", hundredAndOne.substr (0, hundredAndOne.size() - 10), Condition::damaged, "broken, cut short" },
+        { "bytes after a compressed stream", hundredAndOne + "extra", Condition::damaged, "followed by other bytes" },
+        { "a negative count", binary ("PROP", pairs (2), -1), Condition::damaged, "negative number" },
+        { "a count larger than the values", binary ("CPRP", pairs (2), 3), Condition::damaged, "fewer values" },
+        { "the last value without its end", binary ("PROP", pairs (2).substr (0, pairs (2).size() - 1), 2), Condition::damaged, "fewer values" },
+        { "bytes left over", binary ("PROP", pairs (2), 1), Condition::damaged, "more than its values" },
+        { "no count", "PROP", Condition::damaged, "before its number" },
     };
 
+    TemporaryHome home;
+    const auto file = home.folder.getChildFile ("test.settings");
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
@@ -127,19 +219,199 @@ TEST (SettingsFile, WhatCannotBeReadSafelyIsRefusedWithItsReason)
 
         ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
         const auto contents = SettingsFile::read (file);
-        const bool readable = juce::String (c.reason).isEmpty();
-        EXPECT_TRUE (readable ? contents.error.isEmpty() : contents.error.contains (c.reason)) << contents.error;
-        EXPECT_EQ (contents.values.size(), 0);
-        EXPECT_EQ (checkSettingsFile (file).isEmpty(), readable);
+        EXPECT_EQ (contents.condition, c.condition);
+        EXPECT_TRUE (contents.error.contains (c.reason)) << contents.error;
+        EXPECT_EQ (contents.error.isEmpty(), juce::String (c.reason).isEmpty());
+        if (c.condition == Condition::readable)
+            EXPECT_EQ (contents.values.size(), SettingsFile::maximumValues);
+        else
+            EXPECT_EQ (contents.values.size(), 0);
 
-        // What the instance holds stays when its file turns unreadable.
-        EXPECT_EQ (settings.reload(), readable);
-        EXPECT_EQ (settings.getValue ("kept"), "yes");
+        // What the instance holds stays unless the file reads whole, and then is the file's.
+        EXPECT_EQ (settings.reload(), c.condition == Condition::readable);
+        EXPECT_EQ (settings.getValue ("kept"), c.condition == Condition::readable ? "" : "yes");
     }
 
     // A pipe is never opened, a missing file holds nothing.
     file.deleteFile();
-    EXPECT_TRUE (SettingsFile::read (file).error.isEmpty());
+    EXPECT_EQ (SettingsFile::read (file).condition, Condition::missing);
     ASSERT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
-    EXPECT_EQ (SettingsFile::read (file).error, "is not a regular file");
+    EXPECT_EQ (SettingsFile::read (file).condition, Condition::notAFile);
+}
+
+TEST (SettingsFile, ReloadingTakesTheFilesValuesInPlaceOfThoseHeld)
+{
+    TemporaryHome home;
+    const auto file = home.folder.getChildFile ("test.settings");
+    auto writeFile = [&] (const juce::StringPairArray& values) {
+        const auto bytes = writtenByJuce (values, juce::PropertiesFile::storeAsCompressedBinary);
+        ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+    };
+
+    writeFile (valuesOf (200));
+    SettingsFile settings (file, optionsFor (juce::PropertiesFile::storeAsCompressedBinary));
+    ASSERT_EQ (settings.getAllProperties().size(), 200);
+
+    // Another program's file of as many values under other keys: no more than it holds.
+    juce::StringPairArray others (false);
+    for (int i = 0; i < 200; ++i)
+        others.set ("other" + juce::String (i), "o");
+    writeFile (others);
+    EXPECT_TRUE (settings.reload());
+    EXPECT_EQ (settings.getAllProperties(), others);
+
+    // A change not yet saved is newer than the file.
+    settings.setValue ("favourites", "MOTION/PULSE\n");
+    writeFile (valuesOf (1));
+    EXPECT_FALSE (settings.reload());
+    EXPECT_EQ (settings.getValue ("favourites"), "MOTION/PULSE\n");
+}
+
+TEST (SettingsFile, WhatIsWrittenKeepsToTheReadersLimitsAndReadsBack)
+{
+    TemporaryHome home;
+    const auto file = home.folder.getChildFile ("test.settings");
+    const juce::StringArray own { "favourites", "pluginName" };
+    const juce::String favourites ("MOTION/PULSE\nUSER/MY PAD\n");
+
+    const struct
+    {
+        const char* what;
+        juce::StringPairArray before; // in the file when the instance starts
+        int expectedValues;
+    } cases[] = {
+        { "a file of the most values, and one more of the owner's", valuesOf (SettingsFile::maximumValues, { { "favourites", "MOTION/PULSE\n" } }), SettingsFile::maximumValues },
+        { "a file of the most values as XML", valuesOf (SettingsFile::maximumValues), SettingsFile::maximumValues },
+        { "an unknown value of almost a megabyte", valuesOf (3, { { "big", std::string ((1 << 20) - 40, 'x').c_str() } }), 4 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto bytes = writtenByJuce (c.before, juce::String (c.what).contains ("XML") ? juce::PropertiesFile::storeAsXML
+                                                                                         : juce::PropertiesFile::storeAsCompressedBinary);
+        ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+        {
+            SettingsFile settings (file, optionsFor (juce::PropertiesFile::storeAsCompressedBinary), own);
+            ASSERT_EQ (settings.getAllProperties().size(), c.before.size());
+            settings.setValue ("favourites", favourites);
+            settings.setValue ("pluginName", "VORKAL Brimtal");
+            EXPECT_TRUE (settings.save());
+        }
+
+        // Read back whole: the owner's values kept, others dropped to make room.
+        const auto after = SettingsFile::read (file);
+        EXPECT_EQ (after.condition, Condition::readable) << after.error;
+        EXPECT_EQ (after.values.size(), c.expectedValues);
+        EXPECT_EQ (after.values["favourites"], favourites);
+        EXPECT_EQ (after.values["pluginName"], "VORKAL Brimtal");
+        EXPECT_TRUE (setAside (file).isEmpty());
+    }
+
+    // Values of the owner's own that can never read back are not written at all.
+    file.deleteFile();
+    SettingsFile settings (file, optionsFor (juce::PropertiesFile::storeAsCompressedBinary), own);
+    settings.setValue ("favourites", juce::String::repeatedString ("MOTION/PULSE\n", 100000));
+    EXPECT_FALSE (settings.save());
+    EXPECT_FALSE (file.exists());
+}
+
+TEST (SettingsFile, WhatCannotBeReadIsSetAsideOnceAndNeverWrittenOver)
+{
+    TemporaryHome home;
+    const auto file = home.folder.getChildFile ("test.settings");
+    const auto options = optionsFor (juce::PropertiesFile::storeAsCompressedBinary);
+    const std::string damaged = "<PROPERTIES><VALUE name=\"favourites\" val=\"MOTION/PULSE",
+                      otherDamage = binary ("PROP", pairs (2), 5);
+
+    auto saveOver = [&] (const std::string& bytes) {
+        ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+        SettingsFile settings (file, options);
+        settings.setValue ("favourites", "NEW/ONE\n");
+        EXPECT_TRUE (settings.save());
+        EXPECT_EQ (SettingsFile::read (file).values["favourites"], "NEW/ONE\n");
+    };
+
+    // Kept byte for byte under a name that says why; the same bytes only once; other bytes
+    // beside them, never in their place.
+    saveOver (damaged);
+    saveOver (damaged);
+    saveOver (otherDamage);
+    const auto aside = setAside (file);
+    ASSERT_EQ (aside.size(), 2);
+    EXPECT_EQ (aside[0].getFileName(), "test.settings.damaged");
+    EXPECT_EQ (bytesOf (aside[0]), damaged);
+    EXPECT_EQ (aside[1].getFileName(), "test.settings.damaged-2");
+    EXPECT_EQ (bytesOf (aside[1]), otherDamage);
+
+    // A folder in the file's place is moved aside whole.
+    ASSERT_TRUE (file.deleteFile() && file.createDirectory() && file.getChildFile ("inside").replaceWithText ("x"));
+    {
+        SettingsFile settings (file, options);
+        settings.setValue ("favourites", "NEW/ONE\n");
+        EXPECT_TRUE (settings.save());
+    }
+    EXPECT_EQ (file.getSiblingFile ("test.settings.not-a-file").getChildFile ("inside").loadFileAsString(), "x");
+    EXPECT_EQ (SettingsFile::read (file).condition, Condition::readable);
+}
+
+// A file the user may not read (another user's): moved aside as it is when the folder allows,
+// left alone when it does not; the instance's values live on in memory either way.
+TEST (SettingsFile, AFileTheUserCannotReadIsNeverWrittenOver)
+{
+    for (const bool folderChangeable : { true, false })
+    {
+        SCOPED_TRACE (folderChangeable ? "a folder of the user's" : "a folder the user cannot change");
+        TemporaryHome home;
+        const auto folder = home.folder.getChildFile ("settings");
+        const auto file = folder.getChildFile ("test.settings");
+        ASSERT_TRUE (folder.createDirectory());
+        const auto original = writtenByJuce (valuesOf (3, { { "favourites", "MOTION/PULSE\n" } }), juce::PropertiesFile::storeAsCompressedBinary);
+        ASSERT_TRUE (file.replaceWithData (original.data(), original.size()));
+
+        {
+            ForeignFiles foreign (home.folder);
+            foreign.makeUnreadable (file);
+            if (! folderChangeable)
+                foreign.makeUnchangeable (folder);
+            foreign.actAsUser();
+
+            EXPECT_EQ (SettingsFile::read (file).condition, Condition::unreadable);
+            SettingsFile settings (file, optionsFor (juce::PropertiesFile::storeAsCompressedBinary));
+            settings.setValue ("favourites", "NEW/ONE\n");
+            EXPECT_EQ (settings.save(), folderChangeable);
+            EXPECT_EQ (settings.reload(), folderChangeable) << "reads what it wrote, or nothing";
+            EXPECT_EQ (settings.getValue ("favourites"), "NEW/ONE\n");
+        }
+
+        const auto kept = folderChangeable ? file.getSiblingFile ("test.settings.unreadable") : file;
+        EXPECT_EQ (bytesOf (kept), original);
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), folderChangeable ? 2 : 1);
+        if (folderChangeable)
+            EXPECT_EQ (SettingsFile::read (file).values["favourites"], "NEW/ONE\n");
+    }
+}
+
+// A full disk or quota: the save fails and says so, the good file stays as it was, nothing is
+// left behind, and a later save tries again.
+TEST (SettingsFile, AFailedSaveKeepsTheFileAndIsTriedAgain)
+{
+    TemporaryHome home;
+    const auto file = home.folder.getChildFile ("test.settings");
+    SettingsFile settings (file, optionsFor (juce::PropertiesFile::storeAsCompressedBinary));
+    settings.setValue ("favourites", "MOTION/PULSE\n");
+    ASSERT_TRUE (settings.save());
+    const auto before = bytesOf (file);
+
+    settings.setValue ("favourites", "MOTION/PULSE\nUSER/MY PAD\n");
+    {
+        FileSizeLimit full (2);
+        EXPECT_FALSE (settings.save());
+        EXPECT_FALSE (settings.saveIfNeeded());
+    }
+    EXPECT_EQ (bytesOf (file), before);
+    EXPECT_EQ (home.folder.getNumberOfChildFiles (juce::File::findFiles, "*"), 1) << "nothing left behind";
+    EXPECT_TRUE (settings.needsToBeSaved());
+
+    EXPECT_TRUE (settings.saveIfNeeded());
+    EXPECT_EQ (SettingsFile::read (file).values["favourites"], "MOTION/PULSE\nUSER/MY PAD\n");
 }

@@ -1,0 +1,142 @@
+#include "presets/AtomicFile.h"
+
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+ #include <cerrno>
+ #include <cstdio>
+ #include <fcntl.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
+
+namespace
+{
+// Hidden, and ending in neither a preset's nor the settings file's extension: no scan lists it.
+juce::File temporarySibling (const juce::File& target)
+{
+    return target.getSiblingFile ("." + target.getFileName() + ".saving-"
+                                  + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + ".tmp");
+}
+} // namespace
+
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+
+namespace
+{
+bool writeAll (int descriptor, const char* data, size_t size)
+{
+    // A full disk or a file-size limit may take part of a write and refuse the rest.
+    while (size > 0)
+    {
+        const auto n = ::write (descriptor, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= (size_t) n;
+    }
+    return true;
+}
+
+// The rename itself is on disk only once its folder is.
+void syncFolder (const juce::File& folder)
+{
+    const int descriptor = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0)
+    {
+        ::fsync (descriptor);
+        ::close (descriptor);
+    }
+}
+} // namespace
+
+bool AtomicFile::replace (const juce::File& target, const void* data, size_t size)
+{
+    juce::File temporary;
+    int descriptor = -1;
+    for (int attempt = 0; attempt < 8 && descriptor < 0; ++attempt)
+    {
+        temporary = temporarySibling (target);
+        descriptor = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        if (descriptor < 0 && errno != EEXIST)
+            return false;
+    }
+    if (descriptor < 0)
+        return false;
+
+    bool written = writeAll (descriptor, static_cast<const char*> (data), size);
+    written = ::fsync (descriptor) == 0 && written;
+    // Some file systems report a failed write only when the file is closed.
+    written = ::close (descriptor) == 0 && written;
+
+    const auto* path = temporary.getFullPathName().toRawUTF8();
+    if (! written || ::rename (path, target.getFullPathName().toRawUTF8()) != 0)
+    {
+        ::unlink (path);
+        return false;
+    }
+    syncFolder (target.getParentDirectory());
+    return true;
+}
+
+bool AtomicFile::moveWithoutReplacing (const juce::File& file, const juce::File& destination)
+{
+    const auto* from = file.getFullPathName().toRawUTF8();
+    const auto* to = destination.getFullPathName().toRawUTF8();
+
+   #if JUCE_LINUX && defined (RENAME_NOREPLACE)
+    if (::renameat2 (AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+   #endif
+
+    // Where the file system cannot rename without replacing: a second name that must be new,
+    // then the first removed. A file of another user may refuse the second name.
+    if (::link (from, to) == 0)
+    {
+        if (::unlink (from) == 0)
+            return true;
+        ::unlink (to);
+        return false;
+    }
+    if (errno == EEXIST)
+        return false;
+
+    struct stat info;
+    return ::lstat (to, &info) != 0 && errno == ENOENT && ::rename (from, to) == 0;
+}
+
+#else
+
+bool AtomicFile::replace (const juce::File& target, const void* data, size_t size)
+{
+    const auto temporary = temporarySibling (target);
+    bool written = false;
+    {
+        juce::FileOutputStream out (temporary);
+        if (out.openedOk())
+        {
+            written = out.write (data, size);
+            out.flush(); // flushes the file to disk too
+            written = written && out.getStatus().wasOk();
+        }
+    }
+    // A short write does not always report an error.
+    written = written && temporary.getSize() == (juce::int64) size;
+
+    if (! written || ! temporary.replaceFileIn (target))
+    {
+        temporary.deleteFile();
+        return false;
+    }
+    return true;
+}
+
+bool AtomicFile::moveWithoutReplacing (const juce::File& file, const juce::File& destination)
+{
+    // JUCE's move deletes what bears the new name first; this looks before it moves.
+    return ! destination.exists() && file.moveFileTo (destination);
+}
+
+#endif

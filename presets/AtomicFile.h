@@ -1,0 +1,19 @@
+#pragma once
+
+// Changes to the user's files that happen whole or not at all: a preset or the settings file is
+// never left half written by a full disk, a quota or a crash, and a file kept aside never takes
+// the place of another.
+
+#include <juce_core/juce_core.h>
+
+struct AtomicFile
+{
+    // Writes the bytes to a new hidden file beside the target, checks every write, syncs them
+    // to disk and only then renames the new file over the target. On any failure the target is
+    // as it was and the new file is gone.
+    static bool replace (const juce::File& target, const void* data, size_t size);
+
+    // Renames the file to the destination only while nothing bears that name: an existing file
+    // there is never replaced. False when the destination is taken or the move fails.
+    static bool moveWithoutReplacing (const juce::File& file, const juce::File& destination);
+};
