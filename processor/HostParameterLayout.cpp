@@ -1,8 +1,9 @@
 #include "processor/HostParameterLayout.h"
 
-#include "presets/DecimalText.h"
+#include "processor/TypedValue.h"
 
 #include <cmath>
+#include <utility>
 
 namespace HostParameterLayout
 {
@@ -32,42 +33,32 @@ juce::String textFor (const Parameter& p, float value)
 {
     return juce::String::fromUTF8 (p.getText (value).c_str());
 }
-} // namespace
 
-float valueForText (const Parameter& p, const juce::String& typed)
+// A host parameter that reads typed text as the control editor does. Hosts apply whatever value
+// comes back (VST3 and AAX have no way to refuse a text), so text that is refused gives the value
+// the parameter has: nothing changes.
+template <typename HostParameter>
+class TypedTextParameter final : public HostParameter
 {
-    const auto text = typed.trim();
-
-    // Choices, lists and sync rates: the value whose text matches.
-    if (! p.labels.empty() || p.textFunction != nullptr || ! p.values.empty() || p.unit == unitInteger || p.unit == unitOnOff)
-        for (int i = (int) std::ceil (p.minimum); i <= (int) std::floor (p.maximum); ++i)
-            if (textFor (p, (float) i).equalsIgnoreCase (text))
-                return (float) i;
-
-    if (p.unit == unitOnOff)
-        return text.getIntValue() != 0 || text.equalsIgnoreCase ("on") ? 1.0f : 0.0f;
-
-    const float number = (float) DecimalText::read (text.retainCharacters ("+-.0123456789eE")).value;
-    const bool milliseconds = text.endsWithIgnoreCase ("ms");
-    const bool seconds = text.endsWithIgnoreCase ("s") && ! milliseconds;
-    // Frequencies are shown in hertz, but people type kilohertz too.
-    const float hertz = text.endsWithIgnoreCase ("khz") ? number * 1000.0f : number;
-
-    switch (p.unit)
+public:
+    template <typename... Arguments>
+    explicit TypedTextParameter (const Parameter& engineParameter, Arguments&&... arguments)
+        : HostParameter (std::forward<Arguments> (arguments)...), parameter (engineParameter)
     {
-        case unitMilliseconds: return juce::jlimit (p.minimum, p.maximum, seconds ? number * 1000.0f : number);
-        case unitSeconds: return juce::jlimit (p.minimum, p.maximum, milliseconds ? number / 1000.0f : number);
-        case unitHertz: return juce::jlimit (p.minimum, p.maximum, hertz);
-        case unitRate:
-            if ((p.flags & flagRateInHertz) != 0 || text.endsWithIgnoreCase ("hz"))
-                return juce::jlimit (p.minimum, p.maximum, hertz);
-            // Rates are shown as periods.
-            if (number <= 0.0f)
-                return p.maximum;
-            return juce::jlimit (p.minimum, p.maximum, 1000.0f / (seconds ? number * 1000.0f : number));
-        default: return juce::jlimit (p.minimum, p.maximum, number);
     }
-}
+
+    float getValueForText (const juce::String& text) const override
+    {
+        if (const auto plain = TypedValue::read (parameter, text))
+            return this->convertTo0to1 (this->getNormalisableRange().snapToLegalValue (*plain));
+        const juce::AudioProcessorParameter& current = *this;
+        return current.getValue();
+    }
+
+private:
+    const Parameter& parameter;
+};
+} // namespace
 
 std::unique_ptr<juce::RangedAudioParameter> createParameter (const Parameter& p)
 {
@@ -78,27 +69,22 @@ std::unique_ptr<juce::RangedAudioParameter> createParameter (const Parameter& p)
     switch (p.unit)
     {
         case unitInteger:
-            return std::make_unique<juce::AudioParameterInt> (
-                id, name, (int) p.minimum, (int) p.maximum, (int) p.defaultValue,
-                juce::AudioParameterIntAttributes()
-                    .withStringFromValueFunction ([parameter] (int value, int) {
-                        if (parameter->textFunction != nullptr)
-                            return juce::String::fromUTF8 (parameter->textFunction (value).c_str());
-                        return textFor (*parameter, (float) value);
-                    })
-                    .withValueFromStringFunction ([parameter] (const juce::String& text) {
-                        return (int) std::lround (valueForText (*parameter, text));
-                    }));
+            return std::make_unique<TypedTextParameter<juce::AudioParameterInt>> (
+                p, id, name, (int) p.minimum, (int) p.maximum, (int) p.defaultValue,
+                juce::AudioParameterIntAttributes().withStringFromValueFunction ([parameter] (int value, int) {
+                    if (parameter->textFunction != nullptr)
+                        return juce::String::fromUTF8 (parameter->textFunction (value).c_str());
+                    return textFor (*parameter, (float) value);
+                }));
 
         case unitOnOff:
-            return std::make_unique<juce::AudioParameterBool> (id, name, p.defaultValue != 0.0f);
+            return std::make_unique<TypedTextParameter<juce::AudioParameterBool>> (p, id, name, p.defaultValue != 0.0f);
 
         default:
-            return std::make_unique<juce::AudioParameterFloat> (
-                id, name, rangeFor (p), p.defaultValue,
-                juce::AudioParameterFloatAttributes()
-                    .withStringFromValueFunction ([parameter] (float value, int) { return textFor (*parameter, value); })
-                    .withValueFromStringFunction ([parameter] (const juce::String& text) { return valueForText (*parameter, text); }));
+            return std::make_unique<TypedTextParameter<juce::AudioParameterFloat>> (
+                p, id, name, rangeFor (p), p.defaultValue,
+                juce::AudioParameterFloatAttributes().withStringFromValueFunction (
+                    [parameter] (float value, int) { return textFor (*parameter, value); }));
     }
 }
 

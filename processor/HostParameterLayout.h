@@ -2,6 +2,7 @@
 
 // The host's view of the engine's parameters: one host parameter per engine Parameter, keyed by
 // its ID, with the engine's ranges, curves (normalised values in steps of 0.001) and value texts.
+// Text a host hands back is read as TypedValue reads it; refused text leaves the value as it is.
 
 #include "engine/parameters/ParameterList.h"
 
@@ -12,7 +13,4 @@ namespace HostParameterLayout
 juce::AudioProcessorValueTreeState::ParameterLayout build (const ParameterList& list);
 
 std::unique_ptr<juce::RangedAudioParameter> createParameter (const Parameter& parameter);
-
-// The plain value a typed text stands for ("125ms", "1/16", "Osc 2", "-6dB", "6000Hz").
-float valueForText (const Parameter& parameter, const juce::String& text);
 } // namespace HostParameterLayout

@@ -280,7 +280,8 @@ juce::String unsignedZero (const juce::String& text)
 }
 
 // Hosts show a parameter's text and let the user type one; validators also send junk. A text the
-// plug-in shows must read back to the same place, and any text must give a value in range.
+// plug-in shows must read back to the same place, and any text must give a value in range: the
+// value the parameter has for text that is no value.
 TEST (HostedPlugin, ValueTextsReadBackAndJunkStaysInRange)
 {
     TemporaryHome home;
@@ -307,10 +308,23 @@ TEST (HostedPlugin, ValueTextsReadBackAndJunkStaysInRange)
                 << "\"" << text << "\" reads back as \"" << h->getText (readBack, 1024) << "\"";
         }
 
-        for (const char* junk : { "", " ", "abc", "nan", "-inf", "1e999", "-1e999", "1e-999", "--", ".", "%", "\xe2\x88\x9e" })
+        // Any text gives a value in range: a number beyond the range lands on an end, and text that
+        // is no value leaves the instrument's values as they are (the wrapper's bypass reads text
+        // its own way).
+        const auto readInRange = [h] (const char* typed) {
+            const float value = h->getValueForText (juce::String::fromUTF8 (typed));
+            EXPECT_TRUE (std::isfinite (value) && value >= 0.0f && value <= 1.0f) << "\"" << typed << "\" -> " << value;
+            return value;
+        };
+        for (const char* far : { "1e999", "-1e999", "1e-999" })
+            readInRange (far);
+        const float current = h->getValue();
+        for (const char* junk : { "", " ", "abc", "nan", "-inf", "--", ".", "%", "\xe2\x88\x9e", "1 2", "2 x" })
         {
-            const float value = h->getValueForText (juce::String::fromUTF8 (junk));
-            EXPECT_TRUE (std::isfinite (value) && value >= 0.0f && value <= 1.0f) << "\"" << junk << "\" -> " << value;
+            if (const float value = readInRange (junk); h != host->instance().getBypassParameter())
+            {
+                EXPECT_NEAR (value, current, 1.0e-6f) << "\"" << junk << "\"";
+            }
         }
     }
 }

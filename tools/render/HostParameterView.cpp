@@ -1,6 +1,7 @@
 #include "HostParameterView.h"
 
 #include "processor/HostParameterLayout.h"
+#include "processor/TypedValue.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -79,12 +80,13 @@ bool HostParameterView::parseValue (const Parameter& p, const juce::String& type
         return true;
     }
 
-    if (! text.containsAnyOf ("0123456789"))
+    const auto read = TypedValue::read (p, text);
+    if (! read)
     {
         error = "'" + text + "' is no value for " + juce::String (p.id) + " (" + range + ")";
         return false;
     }
-    plain = HostParameterLayout::valueForText (p, text);
+    plain = *read;
     return true;
 }
 

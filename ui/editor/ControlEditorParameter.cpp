@@ -1,7 +1,7 @@
 #include "ui/editor/ControlEditorParameter.h"
 
 #include "engine/parameters/Parameter.h"
-#include "presets/DecimalText.h"
+#include "processor/TypedValue.h"
 #include "ui/controls/ClickEdit.h"
 #include "ui/graphics/EmbeddedFonts.h"
 #include "ui/graphics/Palette.h"
@@ -108,83 +108,45 @@ void ControlEditorParameter::setTarget (ControlEditorTarget target)
     valueEditor->selectAll();
 }
 
-std::optional<float> ControlEditorParameter::readNumber (const juce::String& text)
+std::optional<float> ControlEditorParameter::readTypedValue (const juce::String& text) const
 {
-    // Read alike in every locale: strtod follows the host's, where a decimal comma would make
-    // "0.5" read as 0. "inf" and "nan" read as numbers but are none a person types for a value.
-    const auto number = DecimalText::read (text);
-    if (! number.found || ! std::isfinite (number.value))
-        return std::nullopt;
-    return (float) number.value;
-}
-
-bool ControlEditorParameter::hasNamedValues() const
-{
-    if (parameter != nullptr)
-        return parameter->isDiscrete() || ! parameter->labels.empty() || parameter->textFunction != nullptr || parameter->hasValueList();
-    return hostParameter != nullptr && hostParameter->isDiscrete();
-}
-
-std::optional<float> ControlEditorParameter::readNumberInShownUnit (const juce::String& text) const
-{
-    auto number = text.trim();
-    const auto unit = unitLabel->getText();
-    if (unit.isNotEmpty() && number.endsWithIgnoreCase (unit))
-        number = number.dropLastCharacters (unit.length()).trimEnd();
-
-    const auto read = DecimalText::read (number);
-    if (! read.wholeText || ! std::isfinite (read.value))
-        return std::nullopt;
-    return (float) read.value;
-}
-
-std::optional<float> ControlEditorParameter::readNamedValue (const juce::String& text) const
-{
-    // A value with a unit starts with a number; a choice is a name among the values of a
-    // parameter that has names for them.
-    const auto trimmed = text.trim();
-    const bool number = readNumber (trimmed).has_value();
-    if (hostParameter == nullptr || (! number && ! hasNamedValues()))
-        return std::nullopt;
-
-    const float normalised = hostParameter->getValueForText (trimmed);
-    if (! std::isfinite (normalised))
-        return std::nullopt;
-
-    // A choice names itself: the value it stands for shows as the same text.
-    if (! number && ! hostParameter->getText (normalised, 1024).trim().equalsIgnoreCase (trimmed))
-        return std::nullopt;
-    return hostParameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalised));
-}
-
-bool ControlEditorParameter::commitValue()
-{
-    const auto text = valueEditor->getText();
-    float v = 0.0f;
-    if (const auto typed = readNumberInShownUnit (text))
+    if (hasCustomRange)
     {
-        v = *typed;
-        if (editsPeriod())
-            v = 1000.0f / v; // a period of 0 ms is an infinite rate: the range's top
-        if (hasCustomRange)
+        // A number on the control's own scale, alone or followed by the unit shown beside it.
+        auto number = text.trim();
+        const auto unit = unitLabel->getText();
+        if (unit.isNotEmpty() && number.endsWithIgnoreCase (unit))
+            number = number.dropLastCharacters (unit.length());
+
+        if (const auto shown = TypedValue::readNumber (number))
         {
+            auto v = TypedValue::nearestFloat (editsPeriod() ? TypedValue::rateOfPeriod (*shown) : *shown);
             if (inverseConverter != nullptr)
                 inverseConverter (rangeStart, rangeEnd, &v, 1);
             else
                 v = (v - rangeStart) / (rangeEnd - rangeStart);
+            return v;
         }
     }
-    else if (const auto named = readNamedValue (text))
-    {
-        v = *named;
-    }
-    else
+
+    // A number in the unit shown, a value that names its unit ("2 kHz", "0,5 s") or a choice.
+    if (parameter != nullptr)
+        return TypedValue::read (*parameter, text);
+    if (const auto number = TypedValue::readNumber (text))
+        return TypedValue::nearestFloat (*number);
+    return std::nullopt;
+}
+
+bool ControlEditorParameter::commitValue()
+{
+    const auto typed = readTypedValue (valueEditor->getText());
+    if (! typed)
     {
         valueEditor->selectAll();
         return false;
     }
 
-    setPlainValue (v);
+    setPlainValue (*typed);
     close();
     return true;
 }

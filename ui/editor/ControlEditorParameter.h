@@ -6,12 +6,12 @@
 // that scale.
 //
 // A number typed alone (or followed by the unit shown beside it) is in that unit and scale. Text
-// that names another unit ("2 kHz", "0.5 s") or a choice ("Osc 2", "1/16") is read as it says,
-// by the host parameter's own reading of value texts, as a host reads what its user types.
+// that names another unit ("2 kHz", "0,5 s") or a choice ("Osc 2", "1/16") is read as it says,
+// by the same reading of typed values that the host parameters give hosts (TypedValue).
 //
 // A confirmed value is one undo step and one complete host edit (gesture begun, value set,
-// gesture ended), so hosts record typed values as they record knob turns. Text with no number
-// in it that names no choice changes nothing and leaves the panel open. Message thread only.
+// gesture ended), so hosts record typed values as they record knob turns. Text that reading
+// refuses changes nothing and leaves the panel open. Message thread only.
 
 #include "ui/editor/ControlEditorParameterDelegate.h"
 #include "ui/editor/ControlEditorTarget.h"
@@ -33,7 +33,7 @@ public:
     void setTarget (ControlEditorTarget target);
 
     // OK or Return: the typed value goes to the parameter (clamped to its range), then the
-    // overlay closes. False, changing nothing, when the text is neither a number nor a choice.
+    // overlay closes. False, changing nothing, when the text is refused.
     bool commitValue();
 
     // The parameter's default (or the custom scale's) goes to the parameter; the overlay closes.
@@ -43,9 +43,6 @@ public:
     juce::String unitSuffix() const;
 
     void resized() override;
-
-    // The number a typed text starts with (blanks before it allowed); none without one.
-    static std::optional<float> readNumber (const juce::String& text);
 
     ControlEditorParameterDelegate* delegate = nullptr;
     juce::AudioProcessorValueTreeState* parameterState = nullptr; // for the undo step
@@ -68,12 +65,8 @@ public:
 private:
     // Whether the parameter is a rate edited as a period in milliseconds.
     bool editsPeriod() const;
-    // The number of a text that is one alone or followed by the unit shown beside it.
-    std::optional<float> readNumberInShownUnit (const juce::String& text) const;
-    // Whether the parameter's values have names (lists, switches, note lengths).
-    bool hasNamedValues() const;
-    // The plain value a text naming a unit or a choice stands for; none for other text.
-    std::optional<float> readNamedValue (const juce::String& text) const;
+    // The plain value a typed text stands for; none for text that is refused.
+    std::optional<float> readTypedValue (const juce::String& text) const;
     void setPlainValue (float plain);
     void close();
 

@@ -7,8 +7,12 @@
 
 #include "engine/parameters/Parameter.h"
 #include "juce/TemporaryHome.h"
+#include "processor/HostParameterLayout.h"
 #include "processor/NimboProcessor.h"
 #include "ui/editor/ControlEditorOverlay.h"
+
+#include <cmath>
+#include <limits>
 
 using namespace editortest;
 using R = juce::Rectangle<int>;
@@ -93,10 +97,15 @@ TEST_F (ControlEditor, ARateShowsAsAPeriodAndTypedPeriodsBecomeRates)
     EXPECT_TRUE (type (" 125 ms"));
     EXPECT_FLOAT_EQ (plain ("Rate"), 8.0f);
 
-    // A rate shown as a frequency is edited as one.
+    // A rate shown as a frequency is edited as one, and a period typed for it is one, in the
+    // control editor as in a host's field.
     show ("Rate", { "RATE", &rateInHertz });
     EXPECT_EQ (panel.valueEditor->getText(), "8");
     EXPECT_EQ (panel.unitLabel->getText(), "Hz");
+    EXPECT_TRUE (type ("2 s"));
+    EXPECT_FLOAT_EQ (plain ("Rate"), 0.5f);
+    const auto asHostSees = HostParameterLayout::createParameter (rateInHertz);
+    EXPECT_FLOAT_EQ (asHostSees->convertFrom0to1 (asHostSees->getValueForText ("2 s")), 0.5f);
 }
 
 // Text without a number changes nothing and keeps the panel open; a typed value is one host
@@ -161,67 +170,168 @@ TEST_F (ControlEditor, DefaultsAndACustomScale)
     EXPECT_FLOAT_EQ (plain ("Level"), 0.5f);
 }
 
-// On the instrument's own host parameters: a number alone is in the unit shown beside it; a
-// text that names another unit or a choice is read as it says; other text changes nothing.
-TEST (ControlEditorTypedTexts, ANamedUnitOrChoiceIsReadAsItSays)
+namespace
 {
-    TemporaryHome home;
-    NimboProcessor instrument;
-    auto& state = instrument.parameters;
-    auto& list = instrument.kernel->getParameterList();
-    Closer closer;
-    ControlEditorParameter panel;
-    panel.delegate = &closer;
-    panel.parameterState = &state;
-    panel.setSize (240, 124);
+// The control editor on the instrument's own host parameters.
+class ControlEditorTypedTexts : public ::testing::Test
+{
+protected:
+    ControlEditorTypedTexts()
+    {
+        panel.delegate = &closer;
+        panel.parameterState = &state;
+        panel.setSize (240, 124);
+    }
+
+    juce::RangedAudioParameter& host (const char* id) { return *state.getParameter (id); }
+    const Parameter* parameter (const char* id) { return list.findParameter (id); }
+    static float plain (const juce::RangedAudioParameter& h) { return h.convertFrom0to1 (h.getValue()); }
+
+    void open (juce::RangedAudioParameter& h, float plainValue)
+    {
+        h.setValueNotifyingHost (h.convertTo0to1 (plainValue));
+        panel.setTarget ({ &h, { h.paramID, list.findParameter (h.paramID.toStdString()) } });
+    }
 
     // The plain value a choice's text stands for, as the parameter shows its values.
-    const auto choice = [&] (const char* id, const char* text) {
-        const auto* p = list.findParameter (id);
+    float choice (const char* id, const char* text)
+    {
+        const auto* p = parameter (id);
         for (int i = (int) p->minimum; i <= (int) p->maximum; ++i)
             if (p->getText ((float) i) == text)
                 return (float) i;
         ADD_FAILURE() << id << " has no choice " << text;
         return 0.0f;
-    };
+    }
 
+    TemporaryHome home;
+    NimboProcessor instrument;
+    juce::AudioProcessorValueTreeState& state = instrument.parameters;
+    ParameterList& list = instrument.kernel->getParameterList();
+    Closer closer;
+    ControlEditorParameter panel;
+};
+} // namespace
+
+// A number alone is in the unit shown beside it; a text that names its unit, with k or m before
+// it, or a choice is read as it says; anything else changes nothing. The control editor and a
+// host's getValueForText read alike. One row per form.
+TEST_F (ControlEditorTypedTexts, ReadAsMeantOrRefusedAlikeByTheEditorAndTheHost)
+{
+    constexpr float refused = std::numeric_limits<float>::quiet_NaN();
+    const std::string zeros (400, '0');
     const struct
     {
         const char* id;
         float start; // plain
-        const char* typed;
-        float expected; // plain; the start when the text is refused
+        std::string typed;
+        float expected; // plain, or refused: the start is kept
     } cases[] = {
-        { "FilterCutoff", 6000.0f, "2 kHz", 2000.0f },
-        { "FilterCutoff", 6000.0f, "1.5kHz", 1500.0f },
+        // A number alone, in the unit shown; either decimal mark; an exponent.
         { "FilterCutoff", 6000.0f, "2000", 2000.0f },
-        { "FilterCutoff", 6000.0f, "300 Hz", 300.0f },
-        { "Glide", 0.0f, "0.5 s", 500.0f },
         { "Glide", 0.0f, "250", 250.0f },
-        { "Glide", 0.0f, "250 ms", 250.0f },
-        { "AmpDecay", 100.0f, "2.3s", 2300.0f },
-        { "LfoFreeRate", 1.0f, "4 Hz", 4.0f },
+        { "AmpSustain", 0.85f, "0,25", 0.25f },
+        { "FilterCutoff", 6000.0f, "1.5e3", 1500.0f },
         { "LfoFreeRate", 1.0f, "125", 8.0f },
+        // k and m, with or without a space, with or without a unit; units in any case.
+        { "FilterCutoff", 6000.0f, "2k", 2000.0f },
+        { "FilterCutoff", 6000.0f, "1,5 k", 1500.0f },
+        { "FilterCutoff", 6000.0f, "2 kHz", 2000.0f },
+        { "FilterCutoff", 6000.0f, "1.5KHZ", 1500.0f },
+        { "FilterCutoff", 6000.0f, "300 Hz", 300.0f },
+        { "Glide", 0.0f, "250 ms", 250.0f },
+        { "Glide", 0.0f, "0,5 s", 500.0f },
+        { "AmpDecay", 100.0f, "2.3s", 2300.0f },
+        { "MasterDetune", 0.0f, "-25 %", -25.0f },
+        { "Volume", -6.0f, "-12dB", -12.0f },
+        // A rate takes a frequency or a period; a period of 0 or less is the fastest rate.
+        { "LfoFreeRate", 1.0f, "4 Hz", 4.0f },
+        { "LfoFreeRate", 1.0f, "500 ms", 2.0f },
+        { "LfoFreeRate", 1.0f, "-0", 40.0f },
+        { "LfoFreeRate", 1.0f, "-5", 40.0f },
+        { "LfoFreeRate", 1.0f, "-5 Hz", 0.015625f },
+        // Any number of digits: the nearest value, or the end it overflows toward.
+        { "FilterCutoff", 6000.0f, "1" + zeros + "e-1", 20000.0f },
+        { "Glide", 100.0f, "-1" + zeros, 0.0f },
+        { "AmpSustain", 0.85f, "0." + zeros + "1", 0.0f },
+        { "AmpSustain", 0.85f, "0.25" + zeros + "1", 0.25f },
+        // Choices by their texts, in any case.
         { "ArpeggiatorSyncRate", choice ("ArpeggiatorSyncRate", "1/4"), "1/16", choice ("ArpeggiatorSyncRate", "1/16") },
-        { "FmDestination", 0.0f, "Osc 2", 2.0f },
-        { "FmDestination", 0.0f, "osc 1", 1.0f },
-        { "FmDestination", 1.0f, "Osc 3", 1.0f },
-        { "Glide", 100.0f, "fast", 100.0f },
-        { "Glide", 100.0f, "s", 100.0f },
+        { "FmDestination", 0.0f, "osc 2", 2.0f },
+        { "FilterState", 1.0f, "off", 0.0f },
+        // A unit of another kind, one a parameter's unit does not admit, or a prefix without a
+        // frequency or a time.
+        { "Glide", 100.0f, "2 kHz", refused },
+        { "AmpDecay", 100.0f, "100 Hz", refused },
+        { "FilterCutoff", 6000.0f, "5 ms", refused },
+        { "AmpSustain", 0.85f, "25%", refused },
+        { "MasterDetune", 0.0f, "5 dB", refused },
+        { "Volume", -6.0f, "-1k", refused },
+        { "FilterCutoff", 6000.0f, "2 MHz", refused },
+        // Anything else.
+        { "Glide", 100.0f, "5 fast", refused },
+        { "Glide", 100.0f, "1 2", refused },
+        { "Glide", 100.0f, "1,000.5", refused },
+        { "Glide", 100.0f, "-", refused },
+        { "Glide", 100.0f, "s", refused },
+        { "Glide", 100.0f, "inf", refused },
+        { "Glide", 100.0f, "", refused },
+        { "FmDestination", 1.0f, "Osc 3", refused },
     };
 
     for (const auto& c : cases)
     {
-        auto& host = *state.getParameter (c.id);
-        const auto nearest = [&host] (float plain) { return host.convertFrom0to1 (host.convertTo0to1 (plain)); };
-        host.setValueNotifyingHost (host.convertTo0to1 (c.start));
-        panel.setTarget ({ &host, { c.id, list.findParameter (c.id) } });
+        auto& h = host (c.id);
+        const auto trace = juce::String (c.id) + " \"" + juce::String (c.typed).substring (0, 40) + "\"";
+        SCOPED_TRACE (trace.toStdString());
+        const bool isRefused = std::isnan (c.expected);
+        const float expected = h.convertTo0to1 (isRefused ? c.start : c.expected);
+
+        open (h, c.start);
+        const float start = h.getValue();
+        EXPECT_NEAR (h.getValueForText (c.typed), isRefused ? start : expected, 1.0e-4f) << "the host's reading";
 
         panel.valueEditor->setText (c.typed, false);
-        const bool refused = c.expected == c.start;
-        EXPECT_EQ (panel.commitValue(), ! refused) << c.id << " \"" << c.typed << "\"";
-        const float plain = host.convertFrom0to1 (host.getValue());
-        EXPECT_NEAR (plain, nearest (c.expected), 1.0e-3f * std::max (1.0f, c.expected)) << c.id << " \"" << c.typed << "\"";
+        EXPECT_EQ (panel.commitValue(), ! isRefused);
+        EXPECT_NEAR (h.getValue(), expected, 1.0e-4f) << "the control editor's reading: " << plain (h);
+    }
+}
+
+// Every text the instrument shows for a value, the host's and the control editor's own, reads back
+// to that value in the control editor.
+TEST_F (ControlEditorTypedTexts, EveryShownTextReadsBack)
+{
+    for (const auto* p : list.parameters)
+    {
+        auto& h = host (p->id.c_str());
+        SCOPED_TRACE (p->id);
+        const int steps = std::min (h.getNumSteps() - 1, 50);
+        for (int s = 0; s <= steps; ++s)
+        {
+            const float value = (float) s / (float) steps;
+            open (h, h.convertFrom0to1 (value));
+            const float shown = h.getValue();
+            const auto hostText = h.getText (shown, 1024);
+
+            // The editor's own text has six significant digits.
+            const auto editorText = panel.valueEditor->getText();
+            h.setValueNotifyingHost (shown < 0.5f ? 1.0f : 0.0f);
+            panel.valueEditor->setText (editorText, false);
+            EXPECT_TRUE (panel.commitValue()) << editorText;
+            EXPECT_NEAR (plain (h), h.convertFrom0to1 (shown), 1.0e-5f * std::max (1.0f, std::abs (h.convertFrom0to1 (shown))))
+                << "\"" << editorText << "\"";
+
+            // The host's text is rounded for display: it reads back to a value that shows the same
+            // (or the next step's) text; a rounded zero may lose its sign ("-0dB" is 0dB).
+            h.setValueNotifyingHost (shown < 0.5f ? 1.0f : 0.0f);
+            panel.valueEditor->setText (hostText, false);
+            EXPECT_TRUE (panel.commitValue()) << hostText;
+            const float read = h.getValue();
+            const auto textOf = [&h] (float v) { return h.getText (juce::jlimit (0.0f, 1.0f, v), 1024); };
+            const auto sameText = [&] (float v) { return textOf (v) == hostText || "-" + textOf (v) == hostText; };
+            EXPECT_TRUE (sameText (read) || sameText (read - 0.001f) || sameText (read + 0.001f))
+                << "\"" << hostText << "\" reads back as \"" << textOf (read) << "\"";
+        }
     }
 }
 
