@@ -71,7 +71,8 @@ std::optional<Quantity> readQuantity (const juce::String& typed)
     return quantity;
 }
 
-// The value whose text a choice, a list entry, a note length or a whole number shows.
+// The value whose text a choice, a list entry, a note length or a whole number shows. A switch
+// also takes the words hosts have always typed for JUCE's own switches.
 std::optional<float> shownChoice (const Parameter& p, const juce::String& text)
 {
     if (p.labels.empty() && p.textFunction == nullptr && ! p.hasValueList() && p.unit != unitInteger && p.unit != unitOnOff)
@@ -79,6 +80,10 @@ std::optional<float> shownChoice (const Parameter& p, const juce::String& text)
     for (int i = (int) std::ceil (p.minimum); i <= (int) std::floor (p.maximum); ++i)
         if (juce::String::fromUTF8 (p.getText ((float) i).c_str()).equalsIgnoreCase (text))
             return (float) i;
+    if (p.unit == unitOnOff)
+        for (const auto& [word, value] : { std::pair ("on", 1.0f), { "yes", 1.0f }, { "true", 1.0f }, { "off", 0.0f }, { "no", 0.0f }, { "false", 0.0f } })
+            if (text.equalsIgnoreCase (word))
+                return value;
     return std::nullopt;
 }
 

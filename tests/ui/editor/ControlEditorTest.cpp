@@ -259,6 +259,7 @@ TEST_F (ControlEditorTypedTexts, ReadAsMeantOrRefusedAlikeByTheEditorAndTheHost)
         { "ArpeggiatorSyncRate", choice ("ArpeggiatorSyncRate", "1/4"), "1/16", choice ("ArpeggiatorSyncRate", "1/16") },
         { "FmDestination", 0.0f, "osc 2", 2.0f },
         { "FilterState", 1.0f, "off", 0.0f },
+        { "FilterState", 0.0f, "Yes", 1.0f },
         // A unit of another kind, one a parameter's unit does not admit, or a prefix without a
         // frequency or a time.
         { "Glide", 100.0f, "2 kHz", refused },
