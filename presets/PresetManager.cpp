@@ -5,6 +5,7 @@
 #include "presets/FactoryArchive.h"
 #include "presets/FactoryContent.h"
 #include "presets/PresetDocument.h"
+#include "presets/PresetListing.h"
 #include "presets/PresetName.h"
 #include "presets/PresetOrder.h"
 #include "presets/RegularFile.h"
@@ -141,23 +142,26 @@ void PresetManager::scanFactoryArchive()
         }
 
         std::unique_ptr<juce::InputStream> in (archive->createStreamForEntry (entry.index));
-        if (in == nullptr)
-            continue;
-        auto source = PresetDocument::fromStream (*in);
-        if (source.document == nullptr)
+        if (in == nullptr || in->getTotalLength() > PresetDocument::maximumBytes)
             continue;
 
         if (entry.kind == FactoryArchiveEntry::packInfo)
         {
-            directory->packInfo = parser->readPackInfo (source.document.get());
+            const auto source = PresetDocument::fromStream (*in);
+            if (source.document != nullptr)
+                directory->packInfo = parser->readPackInfo (source.document.get());
             continue;
         }
 
+        juce::MemoryBlock bytes;
+        in->readIntoMemoryBlock (bytes, PresetDocument::maximumBytes + 1);
+        auto listing = PresetListing::fromBytes (bytes.getData(), bytes.getSize());
+
         // An entry that is no preset file would only be a row that loads nothing.
-        if (parser->readPreset (defaultState, source.document.get(), nullptr).error.isNotEmpty())
+        if (! listing.isPreset)
             continue;
 
-        auto* preset = new Preset (entry.presetName, directory, { directory->name }, readCategories (source.document.get()));
+        auto* preset = new Preset (entry.presetName, directory, { directory->name }, std::move (listing.categories));
         preset->kind = archiveEntry;
         preset->archiveIndex = entry.index;
         presets.push_back (preset);
@@ -211,9 +215,8 @@ juce::File PresetManager::userPresetsFolder() const
 
 void PresetManager::addUserPreset (const juce::File& file, const juce::String& name)
 {
-    auto source = PresetDocument::fromFile (file);
     presets.push_back (Preset::createUserPreset (file.getFullPathName(), name, userDirectory,
-                                                 readCategories (source.document.get())));
+                                                 PresetListing::fromFile (file).categories));
 }
 
 void PresetManager::loadUserPresets()
@@ -642,8 +645,7 @@ void PresetManager::scanCategories()
 
         if (path.isNotEmpty() && juce::File::isAbsolutePath (path))
         {
-            const auto source = PresetDocument::fromFile (juce::File (path));
-            auto categories = readCategories (source.document.get());
+            auto categories = PresetListing::fromFile (juce::File (path)).categories;
 
             const std::lock_guard<std::mutex> lock (listLock);
             // Written only into the preset it was read for: the list has not changed since.

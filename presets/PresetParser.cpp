@@ -1,6 +1,7 @@
 #include "presets/PresetParser.h"
 
 #include "presets/DecimalText.h"
+#include "presets/PresetListing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -274,30 +275,5 @@ PackInfo PresetParser::readPackInfo (const juce::XmlElement* document)
 
 std::vector<juce::String> readCategories (const juce::XmlElement* document)
 {
-    std::vector<juce::String> categories;
-    const auto* dictionary = dictionaryOf (document);
-    if (dictionary == nullptr)
-        return categories;
-
-    juce::String key;
-    for (auto* element : dictionary->getChildIterator())
-    {
-        if (element->hasTagName ("key"))
-        {
-            key = element->getAllSubText();
-        }
-        else if (element->hasTagName ("array") && key == "Categories")
-        {
-            for (auto* entry : element->getChildIterator())
-            {
-                if (entry->isTextElement())
-                    continue;
-                const auto text = entry->getAllSubText();
-                if (text.isNotEmpty())
-                    categories.push_back (text.toLowerCase());
-            }
-            break;
-        }
-    }
-    return categories;
+    return PresetListing::fromDocument (document).categories;
 }

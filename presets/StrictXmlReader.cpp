@@ -88,41 +88,83 @@ juce::String quoted (std::string_view name)
     return "\"" + juce::String::fromUTF8 (shown.data(), (int) shown.size()) + (cut ? "...\"" : "\"");
 }
 
-class Parser
+// Builds the juce::XmlElement tree of what it is told.
+class TreeBuilder : public StrictXmlReader::Handler
 {
 public:
-    Parser (const char* text, size_t size, StrictXmlReader::DocumentType type, StrictXmlReader::Text textKind,
-            StrictXmlReader::Limits limitsToUse)
-        : p (text), end (text + size), documentType (type), keepText (textKind == StrictXmlReader::Text::kept), limits (limitsToUse)
+    std::unique_ptr<juce::XmlElement> root;
+
+    void startElement (std::string_view name) override
     {
+        open.push_back ({ std::make_unique<juce::XmlElement> (juce::CharPointer_UTF8 (name.data()),
+                                                              juce::CharPointer_UTF8 (name.data() + name.size())),
+                          {} });
     }
 
-    StrictXmlReader::Result run()
+    void attribute (std::string_view name, std::string_view value) override
     {
-        StrictXmlReader::Result result;
-        if (readProlog() && readElements() && readEpilogue())
-            result.root = std::move (root);
-        result.error = error;
-        return result;
+        open.back().element->setAttribute (juce::Identifier (juce::CharPointer_UTF8 (name.data()),
+                                                             juce::CharPointer_UTF8 (name.data() + name.size())),
+                                           juce::String::fromUTF8 (value.data(), (int) value.size()));
+    }
+
+    void text (std::string_view content) override
+    {
+        open.back().children.emplace_back (juce::XmlElement::createTextElement (juce::String::fromUTF8 (content.data(), (int) content.size())));
+    }
+
+    void endElement() override
+    {
+        auto closed = std::move (open.back());
+        open.pop_back();
+
+        // Added from the last, each in front: JUCE's addChildElement walks the whole list.
+        for (auto child = closed.children.rbegin(); child != closed.children.rend(); ++child)
+            closed.element->prependChildElement (child->release());
+
+        if (open.empty())
+            root = std::move (closed.element);
+        else
+            open.back().children.push_back (std::move (closed.element));
     }
 
 private:
     struct OpenElement
     {
         std::unique_ptr<juce::XmlElement> element;
-        std::string_view name;
         std::vector<std::unique_ptr<juce::XmlElement>> children;
     };
 
+    std::vector<OpenElement> open;
+};
+
+class Parser
+{
+public:
+    Parser (const char* text, size_t size, StrictXmlReader::DocumentType type, StrictXmlReader::Text textKind,
+            StrictXmlReader::Limits limitsToUse, StrictXmlReader::Handler& handlerToTell)
+        : p (text), end (text + size), documentType (type), keepText (textKind == StrictXmlReader::Text::kept),
+          limits (limitsToUse), handler (handlerToTell)
+    {
+    }
+
+    juce::String run()
+    {
+        if (readProlog() && readElements())
+            readEpilogue();
+        return error;
+    }
+
+private:
     const char* p;
     const char* const end;
     const StrictXmlReader::DocumentType documentType;
     const bool keepText;
     const StrictXmlReader::Limits limits;
+    StrictXmlReader::Handler& handler;
     juce::String error;
 
-    std::unique_ptr<juce::XmlElement> root;
-    std::vector<OpenElement> open;
+    std::vector<std::string_view> open; // the names of the elements not yet closed
     std::unordered_set<std::string_view> names;
     std::vector<std::string_view> attributeNames; // of the element being read
     std::string text;                             // of the text being read
@@ -347,7 +389,7 @@ private:
         while (! open.empty())
         {
             if (p == end)
-                return malformed ("the element " + quoted (open.back().name) + " is not closed");
+                return malformed ("the element " + quoted (open.back()) + " is not closed");
 
             if (*p != '<' && *p != '&')
             {
@@ -407,11 +449,11 @@ private:
         }
     }
 
-    // The text read since the last tag becomes a child of the open element, unless it is blank.
+    // The text read since the last tag is told, unless it is blank.
     void addText()
     {
         if (keepText && ! textIsBlank)
-            open.back().children.emplace_back (juce::XmlElement::createTextElement (juce::String::fromUTF8 (text.data(), (int) text.size())));
+            handler.text (text);
         text.clear();
         textIsBlank = true;
     }
@@ -431,7 +473,7 @@ private:
         if (! noteName (name))
             return false;
 
-        auto element = std::make_unique<juce::XmlElement> (juce::CharPointer_UTF8 (name.data()), juce::CharPointer_UTF8 (name.data() + name.size()));
+        handler.startElement (name);
         attributeNames.clear();
 
         for (;;)
@@ -443,20 +485,21 @@ private:
             if (startsWith ("/>"))
             {
                 p += 2;
-                return addElement (std::move (element));
+                handler.endElement();
+                return true;
             }
             if (*p == '>')
             {
                 ++p;
-                open.push_back ({ std::move (element), name, {} });
+                open.push_back (name);
                 return true;
             }
-            if (p == beforeSpace || ! readAttribute (*element, name))
+            if (p == beforeSpace || ! readAttribute (name))
                 return error.isNotEmpty() ? false : malformed ("the tag " + quoted (name) + " holds something that is not an attribute");
         }
     }
 
-    bool readAttribute (juce::XmlElement& element, std::string_view elementName)
+    bool readAttribute (std::string_view elementName)
     {
         const auto name = readNameBytes();
         if (name.empty() || ! isValidName (name))
@@ -503,8 +546,7 @@ private:
             return false;
         attributeNames.push_back (name);
 
-        element.setAttribute (juce::Identifier (juce::CharPointer_UTF8 (name.data()), juce::CharPointer_UTF8 (name.data() + name.size())),
-                              juce::String::fromUTF8 (value.data(), (int) value.size()));
+        handler.attribute (name, value);
         return true;
     }
 
@@ -517,26 +559,12 @@ private:
             return malformed ("an end tag is not closed");
         ++p;
 
-        auto& current = open.back();
-        if (name != current.name)
-            return malformed ("the element " + quoted (current.name) + " is closed by " + quoted (name));
+        if (name != open.back())
+            return malformed ("the element " + quoted (open.back()) + " is closed by " + quoted (name));
 
         addText();
-        auto closed = std::move (current);
         open.pop_back();
-
-        // Added from the last, each in front: JUCE's addChildElement walks the whole list.
-        for (auto child = closed.children.rbegin(); child != closed.children.rend(); ++child)
-            closed.element->prependChildElement (child->release());
-        return addElement (std::move (closed.element));
-    }
-
-    bool addElement (std::unique_ptr<juce::XmlElement> element)
-    {
-        if (open.empty())
-            root = std::move (element);
-        else
-            open.back().children.push_back (std::move (element));
+        handler.endElement();
         return true;
     }
 
@@ -560,19 +588,26 @@ private:
 };
 } // namespace
 
+juce::String StrictXmlReader::read (const void* data, size_t size, DocumentType documentType, Text text, Limits limits,
+                                    Handler& handler)
+{
+    const auto* bytes = static_cast<const char*> (data);
+    if (size > maximumBytes)
+        return "is larger than 1 MiB";
+    if (size > 0 && std::memchr (bytes, 0, size) != nullptr)
+        return "holds binary data, not text";
+    if (! Utf8Validator::isValid (bytes, size))
+        return "is not UTF-8 text";
+    return Parser (bytes, size, documentType, text, limits, handler).run();
+}
+
 StrictXmlReader::Result StrictXmlReader::read (const void* data, size_t size, DocumentType documentType, Text text, Limits limits)
 {
+    TreeBuilder builder;
     Result result;
-    const auto* bytes = static_cast<const char*> (data);
-
-    if (size > maximumBytes)
-        result.error = "is larger than 1 MiB";
-    else if (size > 0 && std::memchr (bytes, 0, size) != nullptr)
-        result.error = "holds binary data, not text";
-    else if (! Utf8Validator::isValid (bytes, size))
-        result.error = "is not UTF-8 text";
-    else
-        result = Parser (bytes, size, documentType, text, limits).run();
+    result.error = read (data, size, documentType, text, limits, builder);
+    if (result.error.isEmpty())
+        result.root = std::move (builder.root);
     return result;
 }
 

@@ -20,6 +20,11 @@
 // attributes (`Limits`): many times what any of these files holds (a preset file about 160
 // elements, a state 76), and little work.
 //
+// JUCE's pool is one for the whole process and is emptied only now and then, and an insertion
+// costs more the more it holds: what reads many files, such as a scan of the preset folders,
+// reads them through a Handler instead, which is told each name and text as the reader meets
+// them and builds no juce::XmlElement, so nothing is pooled.
+//
 // What JUCE's reader made of the same text is kept: carriage returns in text become line feeds,
 // text made only of white space between elements is dropped, attribute values are kept as they
 // stand. A tree read here, written by juce::XmlElement::writeTo, reads back the same as long as
@@ -28,6 +33,7 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <string_view>
 
 class StrictXmlReader
 {
@@ -65,7 +71,25 @@ public:
         juce::String error;                     // why, as the end of a sentence ("is not UTF-8 text"); empty when read
     };
 
+    // Told what the text holds, in document order: each element's start, its attributes, the
+    // text inside it (in pieces between its children; blank pieces are not told, nor any with
+    // Text::dropped) and its end. Names and texts are valid only during the call. When the reading
+    // fails, what was told so far is no document.
+    class Handler
+    {
+    public:
+        virtual ~Handler() = default;
+        virtual void startElement (std::string_view name) = 0;
+        virtual void attribute (std::string_view name, std::string_view value) = 0;
+        virtual void text (std::string_view content) = 0;
+        virtual void endElement() = 0;
+    };
+
     // Any bytes: the size, a 0 byte and UTF-8 are checked first (a byte-order mark may lead).
     static Result read (const void* data, size_t size, DocumentType documentType, Text text = Text::kept);
     static Result read (const void* data, size_t size, DocumentType documentType, Text text, Limits limits);
+
+    // The same reading, told to `handler`; the error, or empty when read.
+    static juce::String read (const void* data, size_t size, DocumentType documentType, Text text, Limits limits,
+                              Handler& handler);
 };

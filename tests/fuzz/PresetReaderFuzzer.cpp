@@ -1,10 +1,12 @@
 // libFuzzer target: arbitrary bytes as a preset file, a preset's categories and a pack's
 // information, read the way the preset library reads them. Any crash, sanitizer report or
 // broken invariant (a value outside its parameter's range, a state that does not survive a
-// write and a second read) is a finding.
+// write and a second read, a listing read without a tree that differs from the tree) is a
+// finding.
 
 #include "presets/ParameterState.h"
 #include "presets/PresetDocument.h"
+#include "presets/PresetListing.h"
 #include "presets/PresetParser.h"
 
 #include "engine/parameters/NimboParameterList.h"
@@ -59,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     checkRanges (reader, read.state);
 
     const auto categories = readCategories (source.document.get());
+    const auto listing = PresetListing::fromBytes (data, size);
+    require (listing.categories == categories, "listing read other categories than the tree holds");
+    require (listing.isPreset == read.error.isEmpty(), "listing took for a preset what the reader refused, or the other way");
     reader.parser.readPackInfo (source.document.get());
     if (read.error.isNotEmpty())
         return 0; // the default state, whose round trip the unit tests check

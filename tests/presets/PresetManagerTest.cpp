@@ -8,11 +8,15 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
 namespace
 {
@@ -57,6 +61,33 @@ juce::MemoryBlock bytesOf (const juce::String& text)
 juce::MemoryBlock rawBytes (const std::string& bytes)
 {
     return juce::MemoryBlock (bytes.data(), bytes.size());
+}
+
+// A preset file whose dictionary holds, beside its categories, an entry of `count` elements and
+// attributes named with the prefix and a number: names no other file uses.
+void writePresetWithNamesOfItsOwn (const juce::File& file, const juce::String& prefix, int count)
+{
+    juce::String text ("<plist version=\"1.0\"><dict><key>Categories</key><array><string>bass</string></array><key>Own</key><dict>");
+    for (int i = 0; i < count; ++i)
+        text << "<" << prefix << "_" << i << " " << prefix << "_a" << i << "=\"1\"/>";
+    text << "</dict><key>Volume</key><real>-12</real></dict></plist>";
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText (text);
+}
+
+// Whether JUCE's process-wide string pool held the text already: the pool keeps the first String
+// it is given for a text and hands that one back ever after.
+bool isPooled (const juce::String& text)
+{
+    const juce::String fresh (text.toRawUTF8()); // a copy with storage of its own
+    return juce::StringPool::getGlobalPool().getPooledString (fresh).getCharPointer() != fresh.getCharPointer();
+}
+
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
 }
 
 // The product's library, initialised, in a temporary home.
@@ -578,4 +609,70 @@ TEST (PresetManager, APresetThatWouldNotReadBackIsNotSaved)
     EXPECT_TRUE (m.lastError.contains ("more than 4096 elements")) << m.lastError;
     EXPECT_FALSE (home.userPresets().getChildFile ("Too Big.nbprs").exists());
     EXPECT_EQ (library.find ("TOO BIG", userFile), nullptr);
+}
+
+// Names read from user presets never go into JUCE's process-wide string pool, where each new one
+// costs more than the one before: 2,000 files with 250 names of their own each took the first
+// instance in a process 11 s to list. Neither the scan, a rescan nor the categories task pools them.
+TEST (PresetManager, ListingPoolsNoNameTheFilesUse)
+{
+    TemporaryHome home;
+    std::vector<juce::String> names;
+    for (int f = 0; f < 20; ++f)
+    {
+        const auto prefix = "n" + juce::Uuid().toString();
+        writePresetWithNamesOfItsOwn (home.userPresets().getChildFile ("Own " + juce::String (f) + ".nbprs"), prefix, 100);
+        for (int i = 0; i < 100; ++i)
+        {
+            names.push_back (prefix + "_" + juce::String (i));
+            names.push_back (prefix + "_a" + juce::String (i));
+        }
+    }
+
+    ManagedPresets library ({ nullptr, 0 }, ""); // the user presets alone, for the categories task
+    library.initialise();
+    ASSERT_TRUE (library.manager.saveUserPreset ("Rescanned", {})) << library.manager.lastError;
+    ASSERT_NE (library.find ("OWN 19", userFile), nullptr);
+    EXPECT_EQ (library.manager.getCategories (library.find ("OWN 19", userFile)), (std::vector<juce::String> { "bass" }));
+    std::this_thread::sleep_for (std::chrono::milliseconds (300)); // the task reads the files again meanwhile
+
+    int pooled = 0;
+    for (const auto& name : names)
+        pooled += isPooled (name) ? 1 : 0;
+    EXPECT_EQ (pooled, 0) << "of " << names.size() << " names the files use";
+
+    const auto held = juce::StringPool::getGlobalPool().getPooledString ("n" + juce::Uuid().toString());
+    EXPECT_TRUE (isPooled (held)) << "the check sees a pooled name";
+}
+
+// Listing takes time in proportion to what the files hold. Sixteen times the files, each with
+// names of its own, take about sixteen times the time; while the names went into JUCE's string
+// pool they took about seventy times. CPU time of the listing thread, the least of two rounds
+// (fresh names each round).
+TEST (PresetManager, ListingTimeGrowsLinearlyWithTheFiles)
+{
+    auto secondsToList = [] (int files) {
+        double least = 1.0e9;
+        for (int round = 0; round < 2; ++round)
+        {
+            TemporaryHome home;
+            for (int f = 0; f < files; ++f)
+                writePresetWithNamesOfItsOwn (home.userPresets().getChildFile ("Own " + juce::String (f) + ".nbprs"),
+                                              "n" + juce::Uuid().toString(), 100);
+
+            // No factory presets and no categories task: only the user presets are read.
+            ManagedPresets library ({ nullptr, 0 }, "");
+            library.manager.running = false;
+            const auto start = threadCpuSeconds();
+            library.initialise();
+            least = std::min (least, threadCpuSeconds() - start);
+            EXPECT_EQ ((int) library.manager.presets.size(), files + 1);
+        }
+        return least;
+    };
+
+    const auto few = secondsToList (50);
+    const auto many = secondsToList (800);
+    std::cout << "50 files listed in " << few * 1000.0 << " ms, 800 in " << many * 1000.0 << " ms\n";
+    EXPECT_LT (many, 40.0 * few);
 }
