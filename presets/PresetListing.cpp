@@ -9,6 +9,18 @@
 
 namespace
 {
+// A category's text is gathered no further than this: longer, it has too many characters.
+constexpr size_t longestCategoryBytes = 4 * (size_t) PresetListing::maximumCategoryLength;
+
+int characterCount (std::string_view utf8)
+{
+    int count = 0;
+    for (const char c : utf8)
+        if (((unsigned char) c & 0xc0) != 0x80)
+            ++count;
+    return count;
+}
+
 // Walks a document as readCategories does: the dictionary is the root's first child element; a
 // "key" (all the text inside it) sets the current key, and the first "array" met while the key is
 // "Categories" gives one category for each of its child elements that holds text.
@@ -51,7 +63,7 @@ public:
     {
         if (entry == Entry::key)
             keyText += content;
-        else if (entry == Entry::categories && depth >= categoryDepth)
+        else if (entry == Entry::categories && depth >= categoryDepth && categoryText.size() <= longestCategoryBytes)
             categoryText += content;
     }
 
@@ -88,7 +100,8 @@ private:
 
     void addCategory()
     {
-        if (categoryText.empty())
+        if (categoryText.empty() || listing.categories.size() >= PresetListing::maximumCategories
+            || characterCount (categoryText) > PresetListing::maximumCategoryLength)
             return;
         listing.categories.push_back (juce::String::fromUTF8 (categoryText.data(), (int) categoryText.size()).toLowerCase());
     }
@@ -129,7 +142,9 @@ PresetListing PresetListing::fromFile (const juce::File& file)
     const auto read = RegularFile::read (file, (size_t) PresetDocument::maximumBytes);
     if (read.status != RegularFile::Status::loaded)
         return {};
-    return fromBytes (read.data.getData(), read.data.getSize());
+    auto listing = fromBytes (read.data.getData(), read.data.getSize());
+    listing.bytesRead = read.data.getSize();
+    return listing;
 }
 
 PresetListing PresetListing::fromDocument (const juce::XmlElement* document)

@@ -20,6 +20,20 @@ namespace
 {
 constexpr juce::int64 maximumImageBytes = 8 << 20;
 
+// Reading the categories of the user presets costs what their files hold, and a folder may hold
+// any number of files up to 1 MiB each. One scan reads this much at most, each file counting at
+// least a page for opening it; the presets past it are listed by their names, and the categories
+// task reads their categories afterwards.
+constexpr size_t scanBudgetBytes = 64 << 20;
+constexpr size_t leastBytesPerFile = 4096;
+
+struct UserPresetFile
+{
+    juce::File file;
+    juce::String name;
+    std::vector<juce::String> categories;
+};
+
 juce::String displayName (const juce::File& file)
 {
     return upperCase (file.getFileNameWithoutExtension());
@@ -213,14 +227,36 @@ juce::File PresetManager::userPresetsFolder() const
     return folder.isDirectory() ? folder : juce::File();
 }
 
-void PresetManager::addUserPreset (const juce::File& file, const juce::String& name)
-{
-    presets.push_back (Preset::createUserPreset (file.getFullPathName(), name, userDirectory,
-                                                 PresetListing::fromFile (file).categories));
-}
-
 void PresetManager::loadUserPresets()
 {
+    // Read before the list is locked, within the scan's budget.
+    std::vector<UserPresetFile> found;
+    const auto folder = userPresetsFolder();
+    if (folder != juce::File())
+    {
+        std::set<juce::String> names;
+        for (const auto& file : presetFilesIn (folder, extension))
+        {
+            found.push_back ({ file, displayName (file), {} });
+            names.insert (found.back().name);
+        }
+
+        // Older files beside the Presets folder, unless a newer file has the same name.
+        for (const auto& file : presetFilesIn (userDataFolder (""), extension))
+            if (const auto name = displayName (file); names.count (name) == 0)
+                found.push_back ({ file, name, {} });
+
+        size_t spent = 0;
+        for (auto& preset : found)
+        {
+            if (spent >= scanBudgetBytes)
+                break;
+            auto listing = PresetListing::fromFile (preset.file);
+            preset.categories = std::move (listing.categories);
+            spent += std::max (listing.bytesRead, leastBytesPerFile);
+        }
+    }
+
     {
         const std::lock_guard<std::mutex> lock (listLock);
 
@@ -239,23 +275,13 @@ void PresetManager::loadUserPresets()
         presets.erase (userEnd, presets.end());
         ++listGeneration;
 
-        const auto folder = userPresetsFolder();
         userFolderAvailable = folder != juce::File();
 
         if (userFolderAvailable)
         {
-            std::set<juce::String> names;
-            for (const auto& file : presetFilesIn (folder, extension))
-            {
-                names.insert (displayName (file));
-                addUserPreset (file, displayName (file));
-            }
-
-            // Older files beside the Presets folder, unless a newer file has the same name.
-            for (const auto& file : presetFilesIn (userDataFolder (""), extension))
-                if (names.count (displayName (file)) == 0)
-                    addUserPreset (file, displayName (file));
-
+            for (auto& preset : found)
+                presets.push_back (Preset::createUserPreset (preset.file.getFullPathName(), preset.name, userDirectory,
+                                                             std::move (preset.categories)));
             std::sort (presets.begin(), presets.end(), comparePresets);
         }
 

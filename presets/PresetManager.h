@@ -135,7 +135,6 @@ private:
     void scanFactoryFolder();
     void createDefaultPreset();
     void loadUserPresets();
-    void addUserPreset (const juce::File& file, const juce::String& name);
     void deleteLegacyUserPresets (const juce::String& displayName);
     void scanCategories();
     void sortPresets();

@@ -53,5 +53,6 @@ public:
     std::vector<juce::String> extraStringKeys;
 };
 
-// The lower-cased categories of a preset file, in file order; empty when it has none.
+// The lower-cased categories of a preset file, in file order, as many and as long as
+// PresetListing keeps; empty when it has none.
 std::vector<juce::String> readCategories (const juce::XmlElement* document);

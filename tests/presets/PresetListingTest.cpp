@@ -68,3 +68,38 @@ TEST (PresetListing, ReadsWhatTheTreeOfTheFileHolds)
         EXPECT_EQ (PresetListing::fromDocument (tree.document.get()).isPreset, c.isPreset) << c.what;
     }
 }
+
+// A file may hold thousands of categories of any length; every preset in the list keeps its
+// categories, so what one keeps is bounded.
+TEST (PresetListing, KeepsFewCategoriesOfSaneLength)
+{
+    std::vector<std::string> many;
+    for (int i = 0; i < 1000; ++i)
+        many.push_back ("c" + std::to_string (i));
+    std::vector<juce::String> kept;
+    for (size_t i = 0; i < PresetListing::maximumCategories; ++i)
+        kept.push_back ("c" + juce::String ((int) i));
+
+    const std::string longest (PresetListing::maximumCategoryLength, 'x');
+    std::string longestWide; // as many characters, two bytes each
+    for (int i = 0; i < PresetListing::maximumCategoryLength; ++i)
+        longestWide += "\xc3\xa9";
+
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> categories;
+        std::vector<juce::String> expected;
+    } cases[] = {
+        { "a thousand", many, kept },
+        { "the longest kept", { longest, longestWide }, { juce::String (longest), juce::String::fromUTF8 (longestWide.c_str()) } },
+        { "longer ones left out, not counted", { longest + "x", std::string (100000, 'y'), "bass" }, { "bass" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto bytes = dictionary (categoriesArray (c.categories));
+        EXPECT_EQ (listingOf (bytes).categories, c.expected) << c.what;
+        EXPECT_EQ (readCategories (PresetDocument::fromBytes (bytes.data(), bytes.size()).document.get()), c.expected) << c.what;
+    }
+}

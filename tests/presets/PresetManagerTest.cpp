@@ -1,5 +1,6 @@
 #include "PresetTestSupport.h"
 
+#include "presets/PresetListing.h"
 #include "presets/PresetOrder.h"
 
 #include "juce/UntrustedBytes.h"
@@ -585,7 +586,8 @@ TEST (PresetManager, AMegabytePresetIsLoadedSavedAndLoadedAgainInTime)
         EXPECT_EQ (library.processor.value ("Glide"), 100.0);
         auto* saved = m.getCurrentPreset();
         ASSERT_NE (saved, nullptr);
-        EXPECT_EQ (m.getCategories (saved).size(), 1000u);
+        // Its categories are longer than any the list keeps.
+        EXPECT_TRUE (m.getCategories (saved).empty());
     }
 }
 
@@ -675,4 +677,60 @@ TEST (PresetManager, ListingTimeGrowsLinearlyWithTheFiles)
     const auto many = secondsToList (800);
     std::cout << "50 files listed in " << few * 1000.0 << " ms, 800 in " << many * 1000.0 << " ms\n";
     EXPECT_LT (many, 40.0 * few);
+}
+
+// A folder may hold any number of files of up to 1 MiB each, and hard links to one file take no
+// room: 700 of them took every instance 5 s and 731 MB to list. One listing reads a bounded
+// amount, a preset keeps few categories, and a file too large for a preset is listed by its name
+// and refused, with the reason, when it is loaded.
+TEST (PresetManager, ListingReadsWithinABudget)
+{
+    TemporaryHome home;
+    const auto folder = home.userPresets();
+    folder.createDirectory();
+
+    // Thousands of categories and a long text, filling a megabyte.
+    std::string text = "<plist version=\"1.0\"><dict><key>Categories</key><array>";
+    for (int i = 0; i < 4000; ++i)
+        text += "<string>" + std::string (50, 'c') + std::to_string (i) + "</string>";
+    text += "</array><key>Notes</key><string>" + std::string (720000, 'n') + "</string><key>Volume</key><real>-12</real></dict></plist>";
+    ASSERT_LE (text.size(), (size_t) 1 << 20);
+    ASSERT_GT (text.size(), (size_t) 1000000);
+    const auto first = folder.getChildFile ("Big 000.nbprs");
+    ASSERT_TRUE (first.replaceWithData (text.data(), text.size()));
+    constexpr int links = 200;
+    for (int i = 1; i < links; ++i)
+    {
+        const auto link = folder.getChildFile ("Big " + juce::String (i).paddedLeft ('0', 3) + ".nbprs");
+        ASSERT_EQ (::link (first.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+    }
+    text.insert (text.size() - 8, std::string (100000, ' '));
+    ASSERT_GT (text.size(), (size_t) 1 << 20);
+    ASSERT_TRUE (folder.getChildFile ("Huge.nbprs").replaceWithData (text.data(), text.size()));
+
+    ManagedPresets library;
+    library.manager.running = false; // the categories task would read the rest
+    library.initialise();
+    auto& m = library.manager;
+
+    int listed = 0, read = 0;
+    size_t most = 0;
+    for (const auto* preset : m.presets)
+    {
+        if (preset->kind != userFile)
+            continue;
+        ++listed;
+        read += preset->categories.empty() ? 0 : 1;
+        most = std::max (most, preset->categories.size());
+    }
+    EXPECT_EQ (listed, links + 1);
+    EXPECT_GT (read, 0);
+    EXPECT_LT (read, links / 2) << "presets whose files were read";
+    EXPECT_EQ (most, PresetListing::maximumCategories);
+
+    auto* huge = library.find ("HUGE", userFile);
+    ASSERT_NE (huge, nullptr);
+    EXPECT_TRUE (huge->categories.empty());
+    EXPECT_FALSE (m.loadPreset (huge));
+    EXPECT_TRUE (m.lastError.contains ("larger than 1 MiB")) << m.lastError;
 }
