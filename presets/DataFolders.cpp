@@ -14,9 +14,39 @@ namespace
 const char* const makerFolder = "VORKAL";
 const char* const productFolder = "VORKAL Brimtal";
 
+#if JUCE_LINUX || JUCE_BSD
+// JUCE finds these folders in ~/.config/user-dirs.dirs, reading the whole file with
+// File::readLines whatever it is: as a named pipe it waits for a writer forever, as a link to a
+// device it reads until memory runs out. Read here the way JUCE reads it, but only a regular file
+// of sane size, opened without waiting, and only UTF-8 text; otherwise the folder is
+// ~/<fallback>, as it is when the file names none.
+juce::File xdgUserFolder (const char* key, const char* fallback)
+{
+    constexpr size_t largestUserDirs = 64 << 10; // a desktop writes a few hundred bytes
+
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const auto read = RegularFile::read (home.getChildFile (".config/user-dirs.dirs"), largestUserDirs);
+    if (read.status == RegularFile::Status::loaded
+        && Utf8Validator::isValid (static_cast<const char*> (read.data.getData()), read.data.getSize()))
+    {
+        for (const auto& entry : juce::StringArray::fromLines (read.data.toString()))
+        {
+            // XDG_DOCUMENTS_DIR="$HOME/Documents"
+            const auto line = entry.trimStart();
+            if (! line.startsWith (key))
+                continue;
+            const auto path = line.replace ("$HOME", home.getFullPathName()).fromFirstOccurrenceOf ("=", false, false).trim().unquoted();
+            if (juce::File::isAbsolutePath (path) && juce::File (path).isDirectory())
+                return juce::File (path);
+        }
+    }
+    return home.getChildFile (fallback);
+}
+#endif
+
 juce::File userBaseFolder()
 {
-    auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    auto documents = userFolder (juce::File::userDocumentsDirectory);
     if (documents.getFullPathName().isEmpty())
         documents = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
     return documents;
@@ -68,6 +98,17 @@ juce::Array<juce::File> listFolder (const juce::File& folder, EntryKind kind, co
     return result;
 }
 } // namespace
+
+juce::File userFolder (juce::File::SpecialLocationType type)
+{
+   #if JUCE_LINUX || JUCE_BSD
+    if (type == juce::File::userDocumentsDirectory)
+        return xdgUserFolder ("XDG_DOCUMENTS_DIR", "Documents");
+    if (type == juce::File::userDesktopDirectory)
+        return xdgUserFolder ("XDG_DESKTOP_DIR", "Desktop");
+   #endif
+    return juce::File::getSpecialLocation (type);
+}
 
 bool ensureDirectory (const juce::File& folder)
 {

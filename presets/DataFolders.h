@@ -10,6 +10,12 @@
 
 #include <juce_core/juce_core.h>
 
+// The user's documents or desktop folder (or another of JUCE's special locations). On Linux the
+// first two come from ~/.config/user-dirs.dirs as JUCE reads it, but that file is read only when
+// it is a regular file of sane size, without waiting: anything else there gives ~/Documents or
+// ~/Desktop.
+juce::File userFolder (juce::File::SpecialLocationType type);
+
 // True when the path exists (as a folder or as a file), or when it could be created as a folder.
 bool ensureDirectory (const juce::File& folder);
 

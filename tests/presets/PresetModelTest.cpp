@@ -3,9 +3,14 @@
 #include "presets/DataFolders.h"
 #include "presets/PresetOrder.h"
 
+#include "juce/UntrustedBytes.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 namespace
 {
@@ -110,6 +115,59 @@ TEST (DataFolders, APathTakenByAFileEndsTheChain)
     EXPECT_TRUE (ensureDirectory (maker));
     EXPECT_EQ (userDataFolder ("Presets"), juce::File());
     EXPECT_TRUE (maker.existsAsFile());
+}
+
+// The desktop's list of user folders names the documents and desktop folders, as JUCE reads it,
+// but only as a regular file of sane size holding UTF-8: anything else there, which JUCE would
+// wait on or read without end, gives the folders in the home folder. (A pipe there: see
+// HostedUserFiles.)
+TEST (DataFolders, TheDesktopsListOfUserFoldersIsReadOnlyAsARegularFile)
+{
+    const std::string lines = "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                              "  XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n";
+    const auto write = [] (const std::string& text) {
+        return [text] (const juce::File& list) { return list.replaceWithData (text.data(), text.size()); };
+    };
+    const auto linkTo = [] (const char* target) {
+        return [target] (const juce::File& list) { return ::symlink (target, list.getFullPathName().toRawUTF8()) == 0; };
+    };
+
+    const struct
+    {
+        const char* what;
+        std::function<bool (const juce::File&)> make;
+        bool named; // the named folders are used
+    } cases[] = {
+        { "none", [] (const juce::File&) { return true; }, false },
+        { "as the desktop writes it", write (lines), true },
+        { "a link to such a file", [&lines] (const juce::File& list) {
+              const auto elsewhere = list.getSiblingFile ("elsewhere.dirs");
+              return elsewhere.replaceWithData (lines.data(), lines.size())
+                     && ::symlink (elsewhere.getFullPathName().toRawUTF8(), list.getFullPathName().toRawUTF8()) == 0;
+          }, true },
+        { "folders that do not exist", write ("XDG_DOCUMENTS_DIR=\"$HOME/Missing\"\nXDG_DESKTOP_DIR=\"$HOME/Gone\"\n"), false },
+        { "relative paths", write ("XDG_DOCUMENTS_DIR=\"Dokumente\"\nXDG_DESKTOP_DIR=\"Schreibtisch\"\n"), false },
+        { "larger than any the desktop writes", write (lines + repeated ("#\n", 40000)), false },
+        { "not UTF-8", write (overlongForms (4) + "\n" + lines), false },
+        { "a link to a device", linkTo ("/dev/zero"), false },
+        { "a folder", [] (const juce::File& list) { return list.createDirectory().wasOk(); }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryHome home;
+        for (const char* folder : { "Dokumente", "Schreibtisch", "Documents", "Desktop" })
+            ASSERT_TRUE (home.folder.getChildFile (folder).createDirectory());
+        const auto list = home.folder.getChildFile (".config/user-dirs.dirs");
+        ASSERT_TRUE (list.getParentDirectory().createDirectory());
+        ASSERT_TRUE (c.make (list));
+
+        EXPECT_EQ (userFolder (juce::File::userDocumentsDirectory), home.folder.getChildFile (c.named ? "Dokumente" : "Documents"));
+        EXPECT_EQ (userFolder (juce::File::userDesktopDirectory), home.folder.getChildFile (c.named ? "Schreibtisch" : "Desktop"));
+        EXPECT_EQ (userDataFolder ("Presets").getParentDirectory().getParentDirectory().getParentDirectory(),
+                   home.folder.getChildFile (c.named ? "Dokumente" : "Documents"));
+    }
 }
 
 TEST (DataFolders, SharedFolderIsNeverCreated)

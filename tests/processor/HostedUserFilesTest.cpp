@@ -120,6 +120,19 @@ juce::File settingsFile (const TemporaryHome& home)
     return home.folder.getChildFile (".config/VORKAL/VORKAL Brimtal/VORKAL Brimtal.settings");
 }
 
+// Whether the instance lists a preset of that name: a host state naming it makes it the current
+// preset only then.
+bool lists (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    auto chunk = hosted::pluginState (hosted::stateOf (plugin));
+    if (chunk == nullptr)
+        return false;
+    chunk->setAttribute ("PresetName", name);
+    hosted::setState (plugin, hosted::hostStateAround (hosted::binaryXml (*chunk)));
+    const auto restored = hosted::pluginState (hosted::stateOf (plugin));
+    return restored != nullptr && restored->getStringAttribute ("PresetName") == name;
+}
+
 // Here about 50 ms for a whole life in a Release build and 400 ms under AddressSanitizer; the
 // bound leaves room for a loaded machine and is far below what the hostile files cost before.
 constexpr double bound = 5.0;
@@ -176,6 +189,37 @@ TEST (HostedUserFiles, PipesSocketsAndDevicesInThePresetFoldersAreSkipped)
     EXPECT_EQ (release.stop(), 0) << "the instance waited on a pipe";
     EXPECT_LT (seconds, bound);
     ::close (socketDescriptor);
+}
+
+// JUCE finds the documents folder, where the user presets live, in the desktop's list of user
+// folders (~/.config/user-dirs.dirs), which it reads whole whatever it is: as a pipe the
+// instance waited for a writer forever, as a link to a device it read 4 GB and crashed. Neither
+// is read, and the user presets are those in ~/Documents.
+TEST (HostedUserFiles, TheDesktopsListOfUserFoldersNeitherStallsNorCrashes)
+{
+    for (const bool pipe : { true, false })
+    {
+        SCOPED_TRACE (pipe ? "a pipe" : "a link to a device");
+        TemporaryHome home;
+        const auto list = home.folder.getChildFile (".config/user-dirs.dirs");
+        std::vector<std::string> pipes;
+        if (pipe)
+            pipes.push_back (makePipe (list));
+        else
+            makeLink (juce::File ("/dev/zero"), list);
+        home.userPresets().createDirectory();
+        ASSERT_TRUE (home.userPresets().getChildFile ("In Documents.nbprs").replaceWithText ("<plist><dict><key>Volume</key><real>-6</real></dict></plist>"));
+
+        PipeRelease release (pipes, 3000ms);
+        {
+            auto host = hosted::load();
+            ASSERT_NE (host, nullptr);
+            EXPECT_TRUE (lists (host->instance(), "IN DOCUMENTS"));
+        }
+        const auto seconds = aWholeLife();
+        EXPECT_EQ (release.stop(), 0) << "the instance waited on a pipe";
+        EXPECT_LT (seconds, bound);
+    }
 }
 
 // The settings file is read by the plug-in's own strict reader, never by JUCE: a document type

@@ -1,6 +1,7 @@
 #include "ui/controls/SampleViewContainer.h"
 
 #include "engine/parameters/Parameter.h"
+#include "presets/DataFolders.h"
 #include "ui/controls/ContentArea.h"
 #include "ui/views/ParameterEdits.h"
 
@@ -16,7 +17,7 @@ SampleViewContainer::SampleViewContainer (ParameterUI* display, std::vector<Para
         if ((sampleParameters[k] = linked[(std::size_t) k]) != nullptr)
             ids[k] = juce::String (sampleParameters[k]->id);
 
-    auto desktop = juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
+    auto desktop = userFolder (juce::File::userDesktopDirectory);
     fileChooser = std::make_unique<juce::FileChooser> ("Open audio file...", desktop, view->supportedFileWildcard());
 }
 
