@@ -68,6 +68,10 @@ PresetManager::~PresetManager()
     running = false;
     tasks.clear(); // each future of std::async waits for its task
 
+    // A preset takes itself out of its directory's list, which walks the whole list: emptied
+    // first, the lists cost nothing to leave, however many presets there are.
+    for (auto* directory : directories)
+        directory->presets.clear();
     for (auto* preset : presets)
         delete preset;
     presets.clear();
@@ -270,6 +274,9 @@ void PresetManager::loadUserPresets()
             selectedPreset = nullptr;
 
         auto userEnd = std::stable_partition (presets.begin(), presets.end(), [] (const Preset* p) { return p->kind != userFile; });
+        auto& registered = userDirectory->presets; // taken out in one pass, as in the destructor
+        registered.erase (std::remove_if (registered.begin(), registered.end(), [] (const Preset* p) { return p->kind == userFile; }),
+                          registered.end());
         for (auto it = userEnd; it != presets.end(); ++it)
             delete *it;
         presets.erase (userEnd, presets.end());

@@ -734,3 +734,34 @@ TEST (PresetManager, ListingReadsWithinABudget)
     EXPECT_FALSE (m.loadPreset (huge));
     EXPECT_TRUE (m.lastError.contains ("larger than 1 MiB")) << m.lastError;
 }
+
+// Closing the library takes time in proportion to its presets: each preset took itself out of its
+// directory's list by walking the whole list, so a folder of 100,000 empty files took an instance
+// 1.6 s to close, and each rescan as long. CPU time of the destruction, the least of two rounds.
+TEST (PresetManager, ClosingTimeGrowsLinearlyWithThePresets)
+{
+    auto secondsToClose = [] (int files) {
+        TemporaryHome home;
+        home.userPresets().createDirectory();
+        for (int f = 0; f < files; ++f)
+            home.userPresets().getChildFile ("Empty " + juce::String (f) + ".nbprs").create();
+
+        double least = 1.0e9;
+        for (int round = 0; round < 2; ++round)
+        {
+            auto library = std::make_unique<ManagedPresets> (EmbeddedData {}, "");
+            library->manager.running = false;
+            library->initialise();
+            EXPECT_EQ ((int) library->manager.presets.size(), files + 1);
+            const auto start = threadCpuSeconds();
+            library.reset();
+            least = std::min (least, threadCpuSeconds() - start);
+        }
+        return least;
+    };
+
+    const auto few = secondsToClose (1000);
+    const auto many = secondsToClose (16000);
+    std::cout << "1,000 presets closed in " << few * 1000.0 << " ms, 16,000 in " << many * 1000.0 << " ms\n";
+    EXPECT_LT (many, 48.0 * few);
+}
