@@ -276,7 +276,9 @@ void PluginHeader::selectPreviousPreset()
 }
 
 // A preset that fails to load does not become the selected one, so the next step would come back
-// to it: the arrows try the rows after it, once round the list at most.
+// to it: the arrows try the rows after it, once round the list at most. When the open browser
+// stopped to say why, the failed row stays selected in its list: selecting it again loads
+// nothing, and the next step goes on past it.
 void PluginHeader::stepThroughPresets (int direction)
 {
     auto& model = *presetBrowser->presetModel;

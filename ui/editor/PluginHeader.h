@@ -49,7 +49,7 @@ public:
 
     // The neighbouring row of the browser's list, wrapping at both ends; the browser then loads
     // it as if it had been clicked. A preset that cannot be loaded is stepped over, unless the
-    // open browser stops to say why.
+    // open browser stops to say why; the next step then goes past it.
     void selectNextPreset();
     void selectPreviousPreset();
 

@@ -25,7 +25,7 @@ void BrowserListBoxModel::paintListBoxItem (int row, juce::Graphics& g, int widt
     if (! juce::isPositiveAndBelow (row, (int) items.size()))
         return;
 
-    if (rowIsSelected)
+    if (highlightsSelection ? rowIsSelected : items[(size_t) row] == highlightedItem)
         g.setColour (Palette::accent);
     else
         g.setColour (Palette::background.brighter (row % 2 == 0 ? 0.04f : 0.08f));

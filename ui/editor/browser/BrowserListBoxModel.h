@@ -1,7 +1,7 @@
 #pragma once
 
 // The model of both browser lists, the directories and the presets: one row per preset-model
-// object, drawn in alternating shades (the accent when selected) with a BrowserListBoxItem. It
+// object, drawn in alternating shades (the accent when highlighted) with a BrowserListBoxItem. It
 // tells its owner when a row becomes selected and when a favourite star was toggled.
 //
 // The objects are borrowed from the preset manager; the owner replaces them (setItems) whenever
@@ -42,6 +42,12 @@ public:
 
     BrowserListBoxModelDelegate* delegate = nullptr;
     std::vector<PresetObject*> items;
+
+    // Which row is drawn in the accent: the selected one, or, when `highlightsSelection` is off,
+    // the row showing `highlightedItem`. The preset list highlights the loaded preset, which the
+    // selection leaves when a preset fails to load (the keys go on from the selected row).
+    bool highlightsSelection = true;
+    const PresetObject* highlightedItem = nullptr;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrowserListBoxModel)

@@ -71,6 +71,7 @@ PresetBrowser::PresetBrowser (std::vector<juce::String> designCategories, bool s
     presetModel->delegate = this;
     directoryList->setModel (directoryModel.get());
     presetList->setModel (presetModel.get());
+    presetModel->highlightsSelection = false;
 
     const std::pair<juce::TextButton*, const char*> buttons[] = {
         { saveButton.get(), "SAVE" }, { saveAsButton.get(), "SAVE AS..." }, { deleteButton.get(), "DELETE" }, { doneButton.get(), "DONE" }
@@ -135,7 +136,7 @@ void PresetBrowser::selectPreset (Preset* preset)
 
 void PresetBrowser::selectPreset (Preset* preset, const std::vector<juce::String>& categories)
 {
-    shownPreset = preset;
+    setShownPreset (preset);
     showRowOf (preset);
     setUserPresetActions (preset != nullptr && preset->kind == userFile);
 
@@ -172,6 +173,13 @@ void PresetBrowser::showRowOf (Preset* preset)
         presetList->deselectAllRows();
 }
 
+void PresetBrowser::setShownPreset (Preset* preset)
+{
+    shownPreset = preset;
+    presetModel->highlightedItem = preset;
+    presetList->repaint();
+}
+
 void PresetBrowser::setUserPresetActions (bool enabled)
 {
     saveButton->setEnabled (enabled);
@@ -201,10 +209,11 @@ void PresetBrowser::itemSelected (BrowserListBoxModel* model, PresetObject* item
         if (delegate == nullptr)
             return;
 
+        // A preset that fails to load keeps its row selected, so the next key or arrow goes on past
+        // it instead of coming back to it; the highlight stays with the loaded preset.
         const auto result = delegate->presetSelected (preset);
         if (result.failed())
         {
-            showRowOf (shownPreset);
             if (isShowing())
             {
                 confirmDialog->setMode (ConfirmDialog::notice);
@@ -245,7 +254,7 @@ void PresetBrowser::confirmed (int mode)
             // Nothing is loaded now: SAVE and DELETE would act on a preset that is gone.
             if (result.wasOk())
             {
-                shownPreset = nullptr;
+                setShownPreset (nullptr);
                 presetList->deselectAllRows();
                 setUserPresetActions (false);
             }

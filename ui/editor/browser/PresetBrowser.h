@@ -8,9 +8,9 @@
 //
 // The browser shows the lists it is given, tells its delegate what the user does, and is told
 // which preset to show as selected (selectPreset): the loaded one. Its row is the highlighted
-// one, SAVE and DELETE act on it, and a preset that fails to load is never highlighted (the
-// reason shows in the confirmation dialog instead). A confirmation acts on the preset it asked
-// about. The lists hold the preset manager's objects: the owner hands new lists after every
+// one and SAVE and DELETE act on it. A preset that fails to load is never highlighted (the
+// reason shows in the confirmation dialog instead), but its row stays selected: the keys and
+// the header's arrows go on from there. A confirmation acts on the preset it asked about. The lists hold the preset manager's objects: the owner hands new lists after every
 // save, delete and rescan.
 
 #include "ui/editor/Overlay.h"
@@ -92,6 +92,7 @@ private:
     void askToConfirm (ConfirmDialog::Mode mode);
     void saveUnderNewName (const juce::String& name, const std::vector<juce::String>& chosen);
     bool namesUserPreset (const juce::String& name) const;
+    void setShownPreset (Preset* preset);
     void setUserPresetActions (bool enabled);
 
     std::vector<PresetDirectory*> directories;

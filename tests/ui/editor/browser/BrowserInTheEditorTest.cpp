@@ -9,6 +9,7 @@
 
 #include "presets/PresetManager.h"
 #include "ui/editor/Page.h"
+#include "ui/graphics/Palette.h"
 
 using namespace editortest;
 
@@ -60,11 +61,20 @@ protected:
         return loaded != nullptr ? loaded->name : juce::String();
     }
 
-    // The preset row shown as loaded.
+    // The preset rows in view drawn highlighted (the loaded preset's, at most one): the accent
+    // between a row's icon and its name.
     juce::String highlighted()
     {
-        const int row = browser().presetList->getSelectedRow();
-        return row >= 0 ? browser().presetModel->items[(size_t) row]->name : juce::String();
+        auto& list = *browser().presetList;
+        const auto picture = render (list);
+        juce::StringArray names;
+        for (int row = 0; row < browser().presetModel->getNumRows(); ++row)
+        {
+            const auto area = list.getRowPosition (row, true);
+            if (rowInView (list, row) && picture.getPixelAt (area.getX() + area.getHeight() + 1, area.getCentreY()) == Palette::accent)
+                names.add (browser().presetModel->items[(size_t) row]->name);
+        }
+        return names.joinIntoString (", ");
     }
 
     void toggleBrowser() { window->clickCentre (*editor->header->presetNameButton); }
@@ -135,7 +145,7 @@ TEST_F (BrowserInEditor, APresetThatFailsToLoadIsNeverShownAsLoaded)
 
 // A preset that cannot be loaded never becomes the selected one, so the header's arrows, which
 // step from the selected preset, step over it while the browser is closed; with the browser open
-// they stop there and the browser says why.
+// they stop there and the browser says why, once: the next click goes past it.
 TEST_F (BrowserInEditor, TheArrowsStepOverAPresetThatCannotBeLoaded)
 {
     clickDirectory ("USER");
@@ -147,10 +157,52 @@ TEST_F (BrowserInEditor, TheArrowsStepOverAPresetThatCannotBeLoaded)
     EXPECT_EQ (loadedName(), bass);
 
     toggleBrowser();
+    auto& dialog = *browser().confirmDialog;
     window->clickCentre (*editor->header->previousButton);
     EXPECT_EQ (loadedName(), bass);
-    EXPECT_TRUE (browser().confirmDialog->isVisible());
-    EXPECT_TRUE (browser().confirmDialog->messageLabel->getText().contains ("BROKEN"));
+    EXPECT_TRUE (dialog.isVisible());
+    EXPECT_TRUE (dialog.messageLabel->getText().contains ("BROKEN"));
+    window->clickCentre (*dialog.confirmButton);
+    window->clickCentre (*editor->header->previousButton);
+    EXPECT_FALSE (dialog.isVisible());
+    EXPECT_EQ (loadedName(), "OTHER");
+    EXPECT_EQ (highlighted(), "OTHER");
+}
+
+// Down and Up go on from a preset that failed to load, as the arrows do: its reason shows once,
+// nothing loads while it shows, and the next key moves past it. The highlight stays on the
+// loaded preset meanwhile.
+TEST_F (BrowserInEditor, TheKeysStepOverAPresetThatFailsToLoad)
+{
+    clickDirectory ("USER");
+    clickPreset (bass);
+    ASSERT_EQ (loadedName(), bass);
+    home.userPresets().getChildFile ("Mine.nbprs").replaceWithText ("<plist><dict><key>Volume"); // listed, no longer loads
+    auto& dialog = *browser().confirmDialog;
+
+    struct Step
+    {
+        int key;
+        juce::String from, to;
+    };
+    for (const auto& [key, from, to] : { Step { juce::KeyPress::downKey, bass, "OTHER" }, Step { juce::KeyPress::upKey, "OTHER", bass } })
+    {
+        ASSERT_EQ (loadedName(), from);
+        pressKey (key);
+        EXPECT_EQ (loadedName(), from);
+        EXPECT_EQ (highlighted(), from);
+        ASSERT_TRUE (dialog.isVisible());
+        EXPECT_TRUE (dialog.messageLabel->getText().contains ("MINE")) << dialog.messageLabel->getText();
+        pressKey (key);
+        EXPECT_EQ (loadedName(), from);
+
+        window->clickCentre (*dialog.confirmButton);
+        ASSERT_TRUE (hasTheKeyboard (*browser().presetList));
+        pressKey (key);
+        EXPECT_FALSE (dialog.isVisible()) << key;
+        EXPECT_EQ (loadedName(), to) << key;
+        EXPECT_EQ (highlighted(), to) << key;
+    }
 }
 
 // An open confirmation keeps the keyboard, also after the browser was hidden and shown again:
