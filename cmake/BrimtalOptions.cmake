@@ -22,9 +22,11 @@ endif()
 # Exceptions for JUCE's own sources in the sanitizer builds, applied once every target exists
 # (the top-level CMakeLists.txt calls this last).
 # - The GUI modules (juce_graphics, juce_gui_basics, juce_gui_extra) are compiled without
-#   sanitizers, unoptimised and without debug information: the tests check our code, not JUCE's
+#   sanitizers and debug information, lightly optimised: the tests check our code, not JUCE's
 #   drawing, and juce_gui_basics alone would take 6 minutes of one core under ASan + UBSan
-#   (30 seconds this way). An editor test run under a sanitizer still checks our own code.
+#   (well under a minute this way). An editor test run under a sanitizer still checks our own
+#   code. Unoptimised, JUCE's software renderer drew so slowly that the hosted editor test on two
+#   busy cores took over half an hour instead of a minute.
 # - address;undefined: JUCE copies empty blocks with memcpy (nullptr, nullptr, 0)
 #   (MemoryBlock::operator= and others): harmless, but UBSan's nonnull-attribute check aborts on
 #   it, so JUCE's sources are compiled without that one check. Our own code keeps it.
@@ -51,7 +53,7 @@ function(brimtal_apply_juce_sanitizer_exceptions)
     set(gui_sources ${juce_sources})
     list(FILTER gui_sources INCLUDE REGEX "/(juce_graphics/juce_graphics|juce_gui_basics/juce_gui_basics|juce_gui_extra/juce_gui_extra)\\.cpp$")
     list(REMOVE_ITEM juce_sources ${gui_sources})
-    set_source_files_properties(${gui_sources} TARGET_DIRECTORY ${targets} PROPERTIES COMPILE_OPTIONS "-fno-sanitize=all;-O0;-g0")
+    set_source_files_properties(${gui_sources} TARGET_DIRECTORY ${targets} PROPERTIES COMPILE_OPTIONS "-fno-sanitize=all;-O1;-g0")
 
     if(NOT "thread" IN_LIST BRIMTAL_SANITIZE)
         set_source_files_properties(${juce_sources} TARGET_DIRECTORY ${targets} PROPERTIES COMPILE_OPTIONS -fno-sanitize=nonnull-attribute)
