@@ -108,9 +108,10 @@ endfunction()
 # `Brimtal`, or the host library `brimtal_vst3_host`). Its main keeps JUCE's message manager on
 # the main thread and fails a test on any logged JUCE assertion. A plug-in loaded from its bundle
 # has a JUCE copy of its own, which logs its assertions straight to stderr: CTest fails a case
-# whose output shows one. `DISPLAY` as for brimtal_add_gtest.
+# whose output shows one. `DISPLAY` as for brimtal_add_gtest; `TIMEOUT` (seconds) replaces the
+# default CTest gives each of its tests.
 function(brimtal_add_juce_test target)
-    cmake_parse_arguments(ARG "DISPLAY;WHOLE" "" "SOURCES;LINK;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY;WHOLE" "TIMEOUT" "SOURCES;LINK;LABELS" ${ARGN})
     find_package(X11 REQUIRED)
     add_executable(${target} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/juce/JuceTestMain.cpp)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
@@ -121,7 +122,11 @@ function(brimtal_add_juce_test target)
             list(APPEND options ${option})
         endif()
     endforeach()
-    brimtal_add_gtest(${target} ${options} LABELS ${ARG_LABELS} PROPERTIES FAIL_REGULAR_EXPRESSION "JUCE Assertion failure")
+    set(properties FAIL_REGULAR_EXPRESSION "JUCE Assertion failure")
+    if(ARG_TIMEOUT)
+        list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
+    endif()
+    brimtal_add_gtest(${target} ${options} LABELS ${ARG_LABELS} PROPERTIES ${properties})
 endfunction()
 
 # g++ 12 reports false positives inside JUCE's own sources (ListenerList, the VST3 SDK's strings);

@@ -485,6 +485,8 @@ TEST (PresetManager, CategoriesTaskSurvivesRescansAndStopsPromptly)
         library->manager.getFilteredPresets();
     }
 
+    // One preset read and 4 ms of sleep at most: about 12 ms under AddressSanitizer on two busy
+    // cores, where waiting for the whole pass would take more than 1.3 s.
     const auto start = std::chrono::steady_clock::now();
     library.reset();
     const auto elapsed = std::chrono::steady_clock::now() - start;
@@ -578,9 +580,9 @@ TEST (PresetManager, AMegabytePresetIsLoadedSavedAndLoadedAgainInTime)
         ASSERT_TRUE (m.saveUserPreset ("Big", m.getCategories (big))) << m.lastError;
         const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
         std::cout << "loaded, saved and loaded again in " << seconds * 1000.0 << " ms\n";
-        // About 20 ms here in a Release build and 150 ms under AddressSanitizer; room for a
-        // loaded machine.
-        EXPECT_LT (seconds, 2.0);
+        // About 20 ms here in a Release build, 150 ms under AddressSanitizer and 300 ms under it
+        // on two busy cores.
+        EXPECT_LT (seconds, 5.0);
 
         EXPECT_EQ (library.processor.value ("Volume"), -12.0);
         EXPECT_EQ (library.processor.value ("Glide"), 100.0);

@@ -209,8 +209,8 @@ TEST (StrictXmlReader, AMegabyteOfAnyShapeIsReadInLinearTime)
         const auto start = std::chrono::steady_clock::now();
         read (shape.text);
         const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
-        // At most about 20 ms here in a Release build; the bound leaves room for a loaded machine
-        // and the sanitizers.
+        // At most about 20 ms here in a Release build and 70 ms under AddressSanitizer on two
+        // busy cores.
         EXPECT_LT (seconds, 1.0) << shape.what;
     }
 }

@@ -93,7 +93,8 @@ TEST (UpperCase, AMegabyteNameInLinearTime)
     const auto upper = upperCase (name);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ (upper, juce::String (std::string (1 << 20, 'X')));
-    EXPECT_LT (std::chrono::duration<double> (elapsed).count(), 1.0);
+    // About 120 ms under AddressSanitizer on two busy cores; appending took minutes there.
+    EXPECT_LT (std::chrono::duration<double> (elapsed).count(), 3.0);
 }
 
 // Every small letter of the typefaces whose capital they draw maps to it, and nothing maps to a

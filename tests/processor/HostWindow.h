@@ -9,7 +9,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <atomic>
 #include <memory>
 
 // No editor paints this: wherever it shows, the plug-in's window did not cover the editor.
@@ -50,12 +49,7 @@ public:
     static void settle()
     {
         runMessageLoop (10);
-        auto done = std::make_shared<std::atomic<bool>> (false);
-        juce::MessageManager::callAsync ([done] { *done = true; });
-        const auto end = juce::Time::getMillisecondCounter() + 2000;
-        while (! *done && juce::Time::getMillisecondCounter() < end)
-            if (! juce::dispatchNextMessageOnSystemQueue (true))
-                juce::Thread::sleep (1);
+        runMessageLoop (0); // what the last one's X events posted
     }
 
     void paint (juce::Graphics& g) override { g.fillAll (hostBackground); }

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
+#include <vector>
 
 namespace juce
 {
@@ -21,22 +21,26 @@ void PrintTo (const Rectangle<int>& r, std::ostream* os) { *os << r.toString(); 
 
 namespace
 {
+constexpr size_t enoughColours = 8;
+
 struct Picture
 {
     float hostBackgroundShare = 1.0f;
-    size_t colours = 0;
+    size_t colours = 0; // distinct ones, counted up to enoughColours
 
     // The plug-in's window covers the host's and shows more than one flat colour.
-    bool paintedByTheEditor() const { return hostBackgroundShare < 0.005f && colours >= 8; }
+    bool paintedByTheEditor() const { return hostBackgroundShare < 0.005f && colours >= enoughColours; }
 };
 
+// Cheap, as the waits below look at a picture after every 20 ms of serving the event loop, on the
+// thread the editor paints on.
 Picture look (const juce::Image& image)
 {
     Picture picture;
     if (! image.isValid())
         return picture;
 
-    std::set<juce::uint32> colours;
+    std::vector<juce::uint32> colours;
     long background = 0;
     const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
     for (int y = 0; y < image.getHeight(); ++y)
@@ -44,7 +48,8 @@ Picture look (const juce::Image& image)
         for (int x = 0; x < image.getWidth(); ++x)
         {
             const auto c = data.getPixelColour (x, y);
-            colours.insert (c.getARGB());
+            if (colours.size() < enoughColours && std::find (colours.begin(), colours.end(), c.getARGB()) == colours.end())
+                colours.push_back (c.getARGB());
             background += c == hostBackground ? 1 : 0;
         }
     }
@@ -63,21 +68,28 @@ Picture look (const juce::Image& image)
                                          << picture.colours << " colours";
 }
 
-// Serves the event loop until the plug-in's window fills the editor area and shows the editor's
-// drawing (or a timeout), and returns the window's last picture.
-juce::Image waitForTheEditor (HostWindow& window, int timeoutMilliseconds = 3000)
+// Serves the event loop until the window's picture shows what `shows` looks for (or a minute has
+// passed: at most about 4 s under AddressSanitizer on two busy cores), and returns the last
+// picture.
+template <typename Shows>
+juce::Image waitForPicture (HostWindow& window, Shows shows)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-    juce::Image image;
+    const auto end = juce::Time::getMillisecondCounter() + 60000;
     for (;;)
     {
         runMessageLoop (20);
-        image = captureWindow (*window.getPeer());
-        const bool settled = innermostChildWindow (*window.getPeer()) == window.editor->getLocalBounds()
-                          && look (image).paintedByTheEditor();
-        if (settled || juce::Time::getMillisecondCounter() >= end)
+        auto image = captureWindow (*window.getPeer());
+        if (shows (image) || juce::Time::getMillisecondCounter() >= end)
             return image;
     }
+}
+
+// Until the plug-in's window fills the editor area and shows the editor's drawing.
+juce::Image waitForTheEditor (HostWindow& window)
+{
+    return waitForPicture (window, [&window] (const juce::Image& image) {
+        return innermostChildWindow (*window.getPeer()) == window.editor->getLocalBounds() && look (image).paintedByTheEditor();
+    });
 }
 
 void save (const juce::Image& image, const char* name)
@@ -110,18 +122,10 @@ bool sameImage (const juce::Image& a, const juce::Image& b)
     return differingPixels (a, b, a.getBounds()) == 0;
 }
 
-// Serves the event loop until the window shows something other than `before` (or a timeout),
-// and returns its last picture.
-juce::Image waitForAChange (HostWindow& window, const juce::Image& before, int timeoutMilliseconds = 3000)
+// Until the window shows something other than `before`.
+juce::Image waitForAChange (HostWindow& window, const juce::Image& before)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-    for (;;)
-    {
-        runMessageLoop (20);
-        auto image = captureWindow (*window.getPeer());
-        if (! sameImage (image, before) || juce::Time::getMillisecondCounter() >= end)
-            return image;
-    }
+    return waitForPicture (window, [&before] (const juce::Image& image) { return ! sameImage (image, before); });
 }
 
 class HostedEditor : public ::testing::Test
@@ -280,7 +284,7 @@ TEST_F (HostedEditor, ResizesWithinItsLimitsAtItsAspectAndReopensAtItsLastSize)
     {
         SCOPED_TRACE (juce::String (request.width) + " x " + juce::String (request.height));
         window->editor->setSize (request.width, request.height);
-        runMessageLoop (200);
+        runMessageLoopUntil ([&] { return window->editor->getLocalBounds() == request.accepted; });
         EXPECT_EQ (window->editor->getLocalBounds(), request.accepted);
     }
 
@@ -331,10 +335,8 @@ TEST_F (HostedEditor, ClosingOneOfTwoEditorsLeavesTheOtherAlive)
     const float unit = (float) size.getHeight() / 360.0f;
     const juce::Point<int> firstPageButton (size.getWidth() / 6, (int) (47.5f * unit));
     ASSERT_TRUE (clickInWindow (*window->getPeer(), firstPageButton));
-    waitForAChange (*window, afterChange);
-    runMessageLoop (100);
     const auto pages = size.withTop ((int) (60.0f * unit)).withTrimmedBottom ((int) (50.0f * unit));
-    EXPECT_GT (differingPixels (captureWindow (*window->getPeer()), afterChange, pages), pages.getWidth() * pages.getHeight() / 4)
-        << "the click did not turn the page";
+    const auto turned = [&] (const juce::Image& image) { return differingPixels (image, afterChange, pages) > pages.getWidth() * pages.getHeight() / 4; };
+    EXPECT_TRUE (turned (waitForPicture (*window, turned))) << "the click did not turn the page";
     save (captureWindow (*window->getPeer()), "hosted-editor-after-closing-another.png");
 }

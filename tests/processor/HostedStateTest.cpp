@@ -359,10 +359,9 @@ TEST (HostedState, HostileChunksAreRefusedInTimeAndLargeOnesRoundTrip)
         hosted::setState (plugin, saved);
         const auto seconds = secondsSince (start);
         std::cout << "restored, saved and restored again in " << seconds * 1000.0 << " ms: " << c.what << "\n";
-        // Here at most about 100 ms in a Release build and 900 ms under AddressSanitizer, most
-        // of it the test host's; the bound leaves room for a loaded machine and is far below what
-        // the quadratic paths took (20 s to minutes).
-        EXPECT_LT (seconds, 5.0);
+        // Here at most about 100 ms in a Release build and 1.2 s under AddressSanitizer on two
+        // busy cores, most of it the test host's; the quadratic paths took 20 s to minutes.
+        EXPECT_LT (seconds, 15.0);
         return saved;
     };
 

@@ -133,9 +133,9 @@ bool lists (juce::AudioPluginInstance& plugin, const juce::String& name)
     return restored != nullptr && restored->getStringAttribute ("PresetName") == name;
 }
 
-// Here about 50 ms for a whole life in a Release build and 400 ms under AddressSanitizer; the
-// bound leaves room for a loaded machine and is far below what the hostile files cost before.
-constexpr double bound = 5.0;
+// Here about 50 ms for a whole life in a Release build and at most 550 ms under AddressSanitizer
+// on two busy cores; far below what the hostile files cost before.
+constexpr double bound = 10.0;
 } // namespace
 
 // Preset files shaped to overflow the stack of an XML parser, to slip deep nesting past a count

@@ -15,27 +15,48 @@ namespace
 class AnimatedDisplayTest : public editortest::EditorTest
 {
 };
+
+// The curves, noting when each frame is worked out, on the clock the drift reads.
+class TimedCurves : public MultiCurvesComponent
+{
+public:
+    void update() override
+    {
+        MultiCurvesComponent::update();
+        lastUpdate = juce::Time::currentTimeMillis();
+    }
+
+    juce::int64 lastUpdate = 0;
+};
 } // namespace
 
+// The drift counts the time between frames: after a pause of at least 150 ms, it grows by no more
+// than the time since the last frame worked out while paused, however late a busy machine serves
+// the frames.
 TEST_F (AnimatedDisplayTest, CurvesDriftUntilClickedAndResumeWithoutAJump)
 {
-    MultiCurvesComponent curves;
+    TimedCurves curves;
     curves.setSize (200, 80);
-    runMessageLoop (150);
-    EXPECT_GT (curves.getFrameCounter(), 0) << "runs on its own timer";
+    const auto framesAfter = [&curves] (int frames) {
+        const int start = curves.getFrameCounter();
+        return runMessageLoopUntil ([&] { return curves.getFrameCounter() >= start + frames; });
+    };
+    EXPECT_TRUE (framesAfter (2)) << "runs on its own timer";
     EXPECT_GT (curves.elapsed, 0.0f);
 
     curves.mouseDown (viewtest::mouseAt (curves, 10.0f, 10.0f));
     const float pausedAt = curves.elapsed;
     const auto frozen = curves.makeCurve (0, 0);
     runMessageLoop (150);
+    EXPECT_TRUE (framesAfter (2));
     EXPECT_EQ (curves.elapsed, pausedAt);
     EXPECT_EQ (curves.makeCurve (0, 0), frozen);
 
     curves.mouseDown (viewtest::mouseAt (curves, 10.0f, 10.0f));
-    runMessageLoop (60);
+    const auto lastPausedFrame = curves.lastUpdate;
+    EXPECT_TRUE (framesAfter (2));
     EXPECT_GT (curves.elapsed, pausedAt);
-    EXPECT_LT (curves.elapsed, pausedAt + 60.0f + 50.0f) << "the paused time is not counted";
+    EXPECT_LE (curves.elapsed - pausedAt, (float) (curves.lastUpdate - lastPausedFrame)) << "the paused time is not counted";
 }
 
 TEST_F (AnimatedDisplayTest, WingShadeFollowsItsValueAndPairsAreMirrored)

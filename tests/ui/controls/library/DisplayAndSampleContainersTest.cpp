@@ -125,7 +125,7 @@ TEST_F (DisplayAndSampleContainersTest, TheCurvesDisplayTakesThePaddedBlockWitho
 
     // Both animated displays run on timers of their own.
     auto grains = rig.make<PlovexaViewContainer> (ContainerType::PlovexaView, GrainsDisplay, {}, { 0, 0, 300, 160 });
-    runMessageLoop (120);
+    runMessageLoopUntil ([&] { return block->view->getFrameCounter() > 0 && grains->grains->getFrameCounter() > 0; });
     EXPECT_GT (block->view->getFrameCounter(), 0);
     EXPECT_GT (grains->grains->getFrameCounter(), 0);
 }
