@@ -10,8 +10,9 @@
 // which preset to show as selected (selectPreset): the loaded one. Its row is the highlighted
 // one and SAVE and DELETE act on it. A preset that fails to load is never highlighted (the
 // reason shows in the confirmation dialog instead), but its row stays selected: the keys and
-// the header's arrows go on from there. A confirmation acts on the preset it asked about. The lists hold the preset manager's objects: the owner hands new lists after every
-// save, delete and rescan.
+// the header's arrows go on from there. A confirmation acts on the preset it asked about. The
+// lists hold the preset manager's objects: the owner hands new lists after every save, delete
+// and rescan.
 
 #include "ui/editor/Overlay.h"
 #include "ui/editor/browser/BrowserListBoxModel.h"
