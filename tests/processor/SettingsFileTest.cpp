@@ -387,7 +387,9 @@ TEST (SettingsFile, AFileTheUserCannotReadIsNeverWrittenOver)
         EXPECT_EQ (bytesOf (kept), original);
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), folderChangeable ? 2 : 1);
         if (folderChangeable)
+        {
             EXPECT_EQ (SettingsFile::read (file).values["favourites"], "NEW/ONE\n");
+        }
     }
 }
 

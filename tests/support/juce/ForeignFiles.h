@@ -23,7 +23,9 @@ public:
     explicit ForeignFiles (const juce::File& folder)
     {
         if (asRoot)
+        {
             EXPECT_EQ (nftw (folder.getFullPathName().toRawUTF8(), handOver, 16, FTW_PHYS), 0);
+        }
     }
 
     ~ForeignFiles()
@@ -72,7 +74,9 @@ private:
         ASSERT_EQ (::stat (path.c_str(), &info), 0) << path;
         modes.emplace_back (path, info.st_mode & 07777);
         if (asRoot)
+        {
             ASSERT_EQ (::chown (path.c_str(), someoneElse, someoneElse), 0) << path;
+        }
         ASSERT_EQ (::chmod (path.c_str(), mode), 0) << path;
     }
 
