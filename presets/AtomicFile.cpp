@@ -64,7 +64,14 @@ bool AtomicFile::replace (const juce::File& target, const void* data, size_t siz
     if (descriptor < 0)
         return false;
 
-    bool written = writeAll (descriptor, static_cast<const char*> (data), size);
+    // A file the user keeps private stays private: the new one takes the old one's rights, and
+    // only a new file gets the umask's.
+    bool written = true;
+    struct stat old;
+    if (::stat (target.getFullPathName().toRawUTF8(), &old) == 0 && S_ISREG (old.st_mode))
+        written = ::fchmod (descriptor, old.st_mode & 0777) == 0;
+
+    written = writeAll (descriptor, static_cast<const char*> (data), size) && written;
     written = ::fsync (descriptor) == 0 && written;
     // Some file systems report a failed write only when the file is closed.
     written = ::close (descriptor) == 0 && written;

@@ -9,8 +9,8 @@
 struct AtomicFile
 {
     // Writes the bytes to a new hidden file beside the target, checks every write, syncs them
-    // to disk and only then renames the new file over the target. On any failure the target is
-    // as it was and the new file is gone.
+    // to disk and only then renames the new file over the target, which keeps its mode. On any
+    // failure the target is as it was and the new file is gone.
     static bool replace (const juce::File& target, const void* data, size_t size);
 
     // Renames the file to the destination only while nothing bears that name: an existing file

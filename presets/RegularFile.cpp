@@ -7,6 +7,9 @@
  #include <unistd.h>
 #endif
 
+#include <cstring>
+#include <vector>
+
 namespace
 {
 RegularFile withStatus (RegularFile::Status status)
@@ -75,6 +78,66 @@ RegularFile RegularFile::read (const juce::File& file, size_t maximumBytes)
     return result;
 }
 
+bool RegularFile::holdSameBytes (const juce::File& a, const juce::File& b)
+{
+    struct Opened
+    {
+        explicit Opened (const juce::File& file)
+        {
+            const auto* path = file.getFullPathName().toRawUTF8();
+            // The name itself, never what a link leads to; without waiting, should a pipe stand
+            // there by the time it is opened.
+            if (::lstat (path, &info) != 0 || ! S_ISREG (info.st_mode))
+                return;
+            descriptor = ::open (path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+            if (descriptor >= 0 && (::fstat (descriptor, &info) != 0 || ! S_ISREG (info.st_mode)))
+            {
+                ::close (descriptor);
+                descriptor = -1;
+            }
+        }
+        ~Opened()
+        {
+            if (descriptor >= 0)
+                ::close (descriptor);
+        }
+
+        // Up to `size` bytes, fewer only at the file's end or on an error.
+        size_t read (char* buffer, size_t size) const
+        {
+            size_t total = 0;
+            while (total < size)
+            {
+                const auto n = ::read (descriptor, buffer + total, size - total);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                total += (size_t) n;
+            }
+            return total;
+        }
+
+        struct stat info {};
+        int descriptor = -1;
+    };
+
+    const Opened first (a), second (b);
+    if (first.descriptor < 0 || second.descriptor < 0 || first.info.st_size != second.info.st_size)
+        return false;
+
+    constexpr size_t piece = 64 << 10;
+    std::vector<char> x (piece), y (piece);
+    for (;;)
+    {
+        const auto n = first.read (x.data(), piece);
+        if (second.read (y.data(), piece) != n || std::memcmp (x.data(), y.data(), n) != 0)
+            return false;
+        if (n < piece)
+            return true;
+    }
+}
+
 #else
 
 // Windows keeps pipes and devices out of ordinary folders; what JUCE calls a file is one.
@@ -102,6 +165,27 @@ RegularFile RegularFile::read (const juce::File& file, size_t maximumBytes)
     if (result.status != Status::loaded)
         result.data.reset();
     return result;
+}
+
+bool RegularFile::holdSameBytes (const juce::File& a, const juce::File& b)
+{
+    if (! a.existsAsFile() || ! b.existsAsFile() || a.isSymbolicLink() || b.isSymbolicLink() || a.getSize() != b.getSize())
+        return false;
+
+    juce::FileInputStream first (a), second (b);
+    if (! first.openedOk() || ! second.openedOk())
+        return false;
+
+    constexpr int piece = 64 << 10;
+    juce::HeapBlock<char> x (piece), y (piece);
+    for (;;)
+    {
+        const auto n = first.read (x, piece);
+        if (second.read (y, piece) != n || std::memcmp (x, y, (size_t) juce::jmax (0, n)) != 0)
+            return false;
+        if (n < piece)
+            return true;
+    }
 }
 
 #endif

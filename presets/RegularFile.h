@@ -27,4 +27,8 @@ struct RegularFile
     static bool isRegular (const juce::File& file);
 
     static RegularFile read (const juce::File& file, size_t maximumBytes);
+
+    // True when both names are regular files themselves (a link to one is not) holding the same
+    // bytes, however many: compared in pieces, never read whole.
+    static bool holdSameBytes (const juce::File& a, const juce::File& b);
 };

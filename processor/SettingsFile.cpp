@@ -1,5 +1,7 @@
 #include "processor/SettingsFile.h"
 
+#include "processor/SettingsFileLock.h"
+
 #include "presets/AtomicFile.h"
 #include "presets/RegularFile.h"
 #include "presets/StrictXmlReader.h"
@@ -162,6 +164,9 @@ juce::MemoryBlock binaryForm (const juce::StringPairArray& values, bool compress
     return out.getMemoryBlock();
 }
 
+// The most copies kept aside of one kind: past them a save fails rather than fill the folder.
+constexpr int maximumKeptCopies = 100;
+
 const char* asideName (Condition condition)
 {
     switch (condition)
@@ -175,13 +180,6 @@ const char* asideName (Condition condition)
     return "kept";
 }
 
-bool holdsBytes (const juce::File& file, const juce::MemoryBlock& bytes)
-{
-    if (file.getSize() != (juce::int64) bytes.getSize())
-        return false;
-    const auto kept = RegularFile::read (file, bytes.getSize());
-    return kept.status == RegularFile::Status::loaded && kept.data == bytes;
-}
 } // namespace
 
 SettingsFile::Contents SettingsFile::read (const juce::File& file)
@@ -234,16 +232,18 @@ SettingsFile::~SettingsFile()
 
 bool SettingsFile::reload()
 {
+    // Without the lock: a writer replaces the file whole, so it reads as it was or as it is.
     const auto contents = read (file);
-    const juce::ScopedLock lock (getLock());
-    if (contents.condition != Condition::readable || needsWriting)
+    if (contents.condition != Condition::readable)
         return false;
 
     // In place of what is held, not merged with it: two files read over time would otherwise
-    // gather more values than one file may hold.
-    auto& values = getAllProperties();
-    values.clear();
-    values.addArray (contents.values);
+    // gather more values than one file may hold. Only what was changed here stays.
+    const juce::ScopedLock lock (getLock());
+    auto values = contents.values;
+    applyChangesTo (values);
+    getAllProperties() = values;
+    valuesOnDisk = contents.values;
     return true;
 }
 
@@ -275,13 +275,12 @@ void SettingsFile::setNeedsToBeSaved (bool shouldBeSaved)
 
 bool SettingsFile::saveIfNeeded()
 {
-    const juce::ScopedLock lock (getLock());
-    return ! needsWriting || save();
+    // The values' lock is not held while the file's is waited for.
+    return ! needsToBeSaved() || save();
 }
 
-juce::MemoryBlock SettingsFile::writtenForm()
+std::optional<SettingsFile::WrittenForm> SettingsFile::writtenForm (const juce::StringPairArray& all) const
 {
-    const auto& all = getAllProperties();
     const bool compressed = options.storageFormat == juce::PropertiesFile::storeAsCompressedBinary;
 
     // The owner's keys first, in their order, then the others as they stand; a value goes in
@@ -303,7 +302,7 @@ juce::MemoryBlock SettingsFile::writtenForm()
         const bool fits = values.size() < maximumValues && bytes + size <= maximumBytes;
         const bool owners = ownKeys.contains (key, options.ignoreCaseOfKeyNames);
         if (owners && ! fits)
-            return {}; // a file without it would lose it
+            return std::nullopt; // a file without it would lose it
         if (fits)
         {
             values.set (key, value);
@@ -321,53 +320,115 @@ juce::MemoryBlock SettingsFile::writtenForm()
         auto form = binaryForm (*chosen, compressed);
         const auto readBack = read (form.getData(), form.getSize());
         if (readBack.condition == Condition::readable && readBack.values == *chosen)
-            return form;
+            return WrittenForm { std::move (form), *chosen };
     }
-    return {};
+    return std::nullopt;
 }
 
-bool SettingsFile::keepWhatCannotBeRead() const
+void SettingsFile::applyChangesTo (juce::StringPairArray& values)
 {
-    const auto condition = read (file).condition;
-    if (condition == Condition::readable || condition == Condition::missing)
-        return true;
-
-    // Damaged bytes are known, so they are kept only once: a copy already aside is enough.
-    juce::MemoryBlock bytes;
-    if (condition == Condition::damaged)
+    const auto& held = getAllProperties();
+    for (int i = 0; i < held.size(); ++i)
     {
-        auto source = RegularFile::read (file, maximumBytes);
-        if (source.status == RegularFile::Status::loaded)
-            bytes = std::move (source.data);
+        const auto& key = held.getAllKeys()[i];
+        const auto& value = held.getAllValues()[i];
+        if (! valuesOnDisk.containsKey (key) || valuesOnDisk[key] != value)
+            values.set (key, value);
     }
+    for (const auto& key : valuesOnDisk.getAllKeys())
+        if (! held.containsKey (key))
+            values.remove (juce::StringRef (key));
+}
 
+SettingsFile::SetAside SettingsFile::keepWhatCannotBeRead (Condition condition) const
+{
     const auto stem = file.getFileName() + "." + asideName (condition);
-    for (int n = 1; n <= 100; ++n)
+    auto keptCopy = [this, &stem] (int n) { return file.getSiblingFile (n == 1 ? stem : stem + "-" + juce::String (n)); };
+
+    for (int n = 1; n <= maximumKeptCopies; ++n)
     {
-        const auto aside = file.getSiblingFile (n == 1 ? stem : stem + "-" + juce::String (n));
-        if (! bytes.isEmpty() && holdsBytes (aside, bytes))
-            return true;
-        if (AtomicFile::moveWithoutReplacing (file, aside))
-            return true;
-        // Nothing bears that name, so the move itself was refused (no right to rename here).
-        if (! aside.exists() && ! aside.isSymbolicLink())
+        const auto aside = keptCopy (n);
+        if (! AtomicFile::moveWithoutReplacing (file, aside))
+        {
+            if (! file.exists() && ! file.isSymbolicLink())
+                return SetAside::readable; // gone meanwhile: there is something new to read
+            if (! aside.exists() && ! aside.isSymbolicLink())
+                return SetAside::failed; // nothing bears that name: no right to rename here
+            continue;
+        }
+
+        // What was moved is judged, not what was read before: another writer may have put a
+        // whole file in its place meanwhile, and that one is never kept aside.
+        const auto moved = read (aside).condition;
+        if (moved == Condition::readable || moved == Condition::missing)
+        {
+            // A still newer file in its place has taken over, as a save would have.
+            if (! AtomicFile::moveWithoutReplacing (aside, file))
+                aside.deleteFile();
+            return SetAside::readable;
+        }
+
+        // Damaged bytes that are kept already, whatever their size, are not kept twice. Only a
+        // file of the folder's own counts, never a link that leads out of it.
+        if (moved == Condition::damaged)
+            for (int k = 1; k <= maximumKeptCopies; ++k)
+                if (k != n && RegularFile::holdSameBytes (keptCopy (k), aside))
+                    return aside.deleteFile() ? SetAside::done : SetAside::failed;
+        return SetAside::done;
+    }
+    return SetAside::failed;
+}
+
+bool SettingsFile::update (const std::function<void (juce::StringPairArray&)>& change)
+{
+    stopTimer();
+    if (options.doNotSave || file == juce::File() || ! file.getParentDirectory().createDirectory())
+        return false;
+
+    // One writer at a time, in this process and in every other: the file read here is the one
+    // written over.
+    const SettingsFileLock fileLock (file);
+    if (! fileLock.isHeld())
+        return false;
+
+    const juce::ScopedLock lock (getLock());
+    // A whole file put in place of an unreadable one while it is set aside is read again: only
+    // a writer without the lock (an older version) can do that, so once more is plenty.
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        const auto contents = read (file);
+
+        // What cannot be read is replaced by what is held here.
+        auto values = contents.condition == Condition::readable ? contents.values : valuesOnDisk;
+        applyChangesTo (values);
+        if (change != nullptr)
+            change (values);
+
+        const auto form = writtenForm (values);
+        if (! form.has_value())
             return false;
+
+        if (contents.condition != Condition::readable && contents.condition != Condition::missing)
+        {
+            const auto aside = keepWhatCannotBeRead (contents.condition);
+            if (aside == SetAside::failed)
+                return false;
+            if (aside == SetAside::readable)
+                continue;
+        }
+
+        if (! AtomicFile::replace (file, form->bytes.getData(), form->bytes.getSize()))
+            return false;
+
+        getAllProperties() = form->values;
+        valuesOnDisk = form->values;
+        needsWriting = false;
+        return true;
     }
     return false;
 }
 
 bool SettingsFile::save()
 {
-    const juce::ScopedLock lock (getLock());
-    stopTimer();
-
-    if (options.doNotSave || file == juce::File() || ! file.getParentDirectory().createDirectory())
-        return false;
-
-    const auto form = writtenForm();
-    if (form.isEmpty() || ! keepWhatCannotBeRead() || ! AtomicFile::replace (file, form.getData(), form.getSize()))
-        return false;
-
-    needsWriting = false;
-    return true;
+    return update (nullptr);
 }

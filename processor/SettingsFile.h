@@ -14,9 +14,17 @@
 // that does not match its values, bytes left over, anything over a limit) is never taken for a
 // shorter valid one. What cannot be read (damaged, another user's, not a file) is never written
 // over or deleted: a save first moves it aside in the same folder, under a name that says why
-// and takes the place of no earlier one. When it cannot be moved, nothing is written and the
-// values live on in memory. The writer keeps to the reader's limits, so whatever it writes reads
-// back: at a limit the owner's own keys are kept, most important first, and the others dropped.
+// and takes the place of no earlier one, and only then judges what it moved, so that a whole
+// file another writer put there meanwhile is put back, not kept aside. The same damaged bytes
+// are kept once. When the file cannot be moved, nothing is written and the values live on in
+// memory. The writer keeps to the reader's limits, so whatever it writes reads back: at a limit
+// the owner's own keys are kept, most important first, and the others dropped.
+//
+// Every instance of the plug-in shares the file, so a save writes this object's own changes, not
+// its copy of the values: under the settings file's lock (SettingsFileLock) it reads the file,
+// sets and removes the keys changed here since the file was last read or written, and writes.
+// update() changes values within that same step, for a value that several writers change in
+// parts (the favourites). A lock not taken in time leaves the changes waiting for the next save.
 //
 // Saving follows juce::PropertiesFile: `millisecondsBeforeSaving` after a change, at once with
 // saveIfNeeded(), and when the object goes; a save is all or nothing (AtomicFile), and one that
@@ -24,6 +32,9 @@
 // holds its lock.
 
 #include <juce_data_structures/juce_data_structures.h>
+
+#include <functional>
+#include <optional>
 
 class SettingsFile : public juce::PropertySet,
                      private juce::Timer
@@ -39,10 +50,15 @@ public:
 
     const juce::File& getFile() const noexcept { return file; }
 
-    // Takes the file's values in place of those held here, when the file reads whole and no
-    // change made here waits to be saved. False, changing nothing, otherwise: there is nothing
-    // to read, the file cannot be read, or what is held here is newer.
+    // Takes the file's values in place of those held here, when the file reads whole; changes
+    // made here and not yet saved stay, on top of them. False, changing nothing, when there is
+    // nothing to read or the file cannot be read.
     bool reload();
+
+    // Reads the file, applies the changes made here and then `change`, and writes the result, as
+    // one step under the lock. False, writing nothing, when the lock is not taken in time, the
+    // file cannot be set aside or written, or the values cannot be written whole.
+    bool update (const std::function<void (juce::StringPairArray& values)>& change);
 
     bool save();
     bool saveIfNeeded();
@@ -74,13 +90,29 @@ private:
     void propertyChanged() override;
     void timerCallback() override;
 
-    juce::MemoryBlock writtenForm();
-    bool keepWhatCannotBeRead() const;
+    // What a save writes for the values, and the values it holds, which read back as they are.
+    struct WrittenForm
+    {
+        juce::MemoryBlock bytes;
+        juce::StringPairArray values;
+    };
+    std::optional<WrittenForm> writtenForm (const juce::StringPairArray& all) const;
+
+    void applyChangesTo (juce::StringPairArray& values);
+
+    enum class SetAside
+    {
+        done,     // moved aside, or its bytes were kept already: the place is free
+        readable, // what was moved reads whole after all: it is back in its place
+        failed    // it cannot be moved
+    };
+    SetAside keepWhatCannotBeRead (Condition condition) const;
 
     const juce::File file;
     const juce::PropertiesFile::Options options;
     const juce::StringArray ownKeys;
     bool needsWriting = false;
+    juce::StringPairArray valuesOnDisk { false }; // as last read from or written to the file
 
     JUCE_DECLARE_NON_COPYABLE (SettingsFile)
 };

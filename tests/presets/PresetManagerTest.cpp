@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <thread>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -228,12 +229,17 @@ TEST_F (PresetLibrary, SavingWritesLoadsAndOverwritesOneFile)
     EXPECT_FALSE (m.modified.load());
     EXPECT_NEAR (processor.value ("Volume"), -20.0, 1e-4);
 
-    // Another case of the same name overwrites the same file.
+    // Another case of the same name overwrites the same file, which stays as private as the user
+    // made it.
+    ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0600), 0);
     processor.set ("Volume", -30.0);
     ASSERT_TRUE (m.saveUserPreset ("MY PAD", {}));
     EXPECT_EQ (home.userPresets().findChildFiles (juce::File::findFiles, false, "*").size(), 1);
     EXPECT_EQ (countNamed (m, "MY PAD"), 1);
     EXPECT_TRUE (file.loadFileAsString().contains ("<real>-30</real>"));
+    struct stat info;
+    ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0600u);
     EXPECT_TRUE (library.isListed (m.currentPreset) && library.isListed (m.selectedPreset));
 }
 

@@ -3,15 +3,21 @@
 
 #include "processor/SettingsFile.h"
 
+#include "presets/AtomicFile.h"
+
 #include "juce/ForeignFiles.h"
 #include "juce/TemporaryHome.h"
 #include "juce/UntrustedBytes.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -260,11 +266,12 @@ TEST (SettingsFile, ReloadingTakesTheFilesValuesInPlaceOfThoseHeld)
     EXPECT_TRUE (settings.reload());
     EXPECT_EQ (settings.getAllProperties(), others);
 
-    // A change not yet saved is newer than the file.
+    // A change not yet saved is newer than the file, and stays on top of what it holds.
     settings.setValue ("favourites", "MOTION/PULSE\n");
     writeFile (valuesOf (1));
-    EXPECT_FALSE (settings.reload());
-    EXPECT_EQ (settings.getValue ("favourites"), "MOTION/PULSE\n");
+    EXPECT_TRUE (settings.reload());
+    EXPECT_EQ (settings.getAllProperties(), valuesOf (2, { { "k0", "v0" }, { "favourites", "MOTION/PULSE\n" } }));
+    EXPECT_TRUE (settings.needsToBeSaved());
 }
 
 TEST (SettingsFile, WhatIsWrittenKeepsToTheReadersLimitsAndReadsBack)
@@ -411,9 +418,148 @@ TEST (SettingsFile, AFailedSaveKeepsTheFileAndIsTriedAgain)
         EXPECT_FALSE (settings.saveIfNeeded());
     }
     EXPECT_EQ (bytesOf (file), before);
-    EXPECT_EQ (home.folder.getNumberOfChildFiles (juce::File::findFiles, "*"), 1) << "nothing left behind";
+    EXPECT_EQ (home.folder.findChildFiles (juce::File::findFiles, false, "*").size(), 2) << "nothing left behind but the lock's file";
+    EXPECT_TRUE (home.folder.getChildFile (".test.settings.lock").existsAsFile());
     EXPECT_TRUE (settings.needsToBeSaved());
 
     EXPECT_TRUE (settings.saveIfNeeded());
     EXPECT_EQ (SettingsFile::read (file).values["favourites"], "MOTION/PULSE\nUSER/MY PAD\n");
+}
+
+// Savers race over a damaged file, each with a SettingsFile of its own, as the instances of one
+// process and of several do, while a writer that takes no lock (an older version) puts damaged
+// and whole files in its place. Each save is one step under the file's lock, so no saver's value
+// is lost; and what is kept aside is only ever the damaged bytes, once.
+TEST (SettingsFile, RacingSavesLoseNoValueAndSetAsideOnlyWhatCannotBeRead)
+{
+    TemporaryHome home;
+    const auto file = home.folder.getChildFile ("test.settings");
+    const auto options = optionsFor (juce::PropertiesFile::storeAsCompressedBinary);
+    const std::string damaged = "<PROPERTIES><VALUE name=\"favourites\" val=\"MOTION/PULSE",
+                      whole = writtenByJuce (valuesOf (3), juce::PropertiesFile::storeAsCompressedBinary);
+    constexpr int savers = 6, rounds = 40;
+
+    for (const bool lockless : { false, true })
+    {
+        SCOPED_TRACE (lockless ? "beside a writer without the lock" : "savers alone");
+        std::atomic<bool> racing { true };
+        std::thread other ([&] {
+            for (int i = 0; lockless && racing; ++i)
+            {
+                const auto& bytes = i % 2 == 0 ? damaged : whole;
+                AtomicFile::replace (file, bytes.data(), bytes.size());
+            }
+        });
+
+        for (int round = 0; round < rounds; ++round)
+        {
+            ASSERT_TRUE (file.replaceWithData (damaged.data(), damaged.size()));
+            std::atomic<int> ready { 0 };
+            std::vector<std::thread> threads;
+            for (int i = 0; i < savers; ++i)
+                threads.emplace_back ([&, i] {
+                    SettingsFile settings (file, options);
+                    settings.setValue ("saver" + juce::String (i), juce::String (round));
+                    for (++ready; ready < savers;)
+                        std::this_thread::yield();
+                    // A lock held past its patience on a busy machine leaves the change waiting.
+                    for (int tries = 0; tries < 20 && ! settings.saveIfNeeded(); ++tries) {}
+                    EXPECT_FALSE (settings.needsToBeSaved());
+                });
+            for (auto& thread : threads)
+                thread.join();
+
+            if (! lockless)
+            {
+                const auto after = SettingsFile::read (file);
+                ASSERT_EQ (after.condition, Condition::readable) << after.error;
+                for (int i = 0; i < savers; ++i)
+                    EXPECT_EQ (after.values["saver" + juce::String (i)], juce::String (round)) << "round " << round << ", saver " << i;
+            }
+        }
+        racing = false;
+        other.join();
+
+        const auto aside = setAside (file);
+        ASSERT_EQ (aside.size(), 1);
+        EXPECT_EQ (aside[0].getFileName(), "test.settings.damaged");
+        EXPECT_EQ (bytesOf (aside[0]), damaged);
+    }
+}
+
+// Damaged bytes are kept once whatever their size, and only a file of the settings folder's own
+// counts as a kept copy: a link there leads out of it, to bytes the folder does not keep.
+TEST (SettingsFile, DamagedBytesAreKeptOnceInAFileOfTheFolder)
+{
+    const std::string large ((3 << 20) / 2, 'x'), small = "<PROPERTIES><VALUE name=\"favourites\"";
+    const struct
+    {
+        const char* what;
+        const std::string& bytes;
+        int plantings;
+        bool linkAside; // the first kept copy's name is a link to the same bytes outside
+        std::vector<const char*> expectedAside;
+    } cases[] = {
+        { "1.5 MiB planted again before each of three saves", large, 3, false, { "test.settings.damaged" } },
+        { "a link to the same bytes elsewhere where the copy would go", small, 1, true, { "test.settings.damaged", "test.settings.damaged-2" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryHome home;
+        const auto folder = home.folder.getChildFile ("settings");
+        const auto file = folder.getChildFile ("test.settings");
+        ASSERT_TRUE (folder.createDirectory());
+        const auto outside = home.folder.getChildFile ("elsewhere");
+        if (c.linkAside)
+        {
+            ASSERT_TRUE (outside.replaceWithData (c.bytes.data(), c.bytes.size()));
+            ASSERT_EQ (symlink (outside.getFullPathName().toRawUTF8(), folder.getChildFile ("test.settings.damaged").getFullPathName().toRawUTF8()), 0);
+        }
+
+        for (int i = 0; i < c.plantings; ++i)
+        {
+            ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+            SettingsFile settings (file, optionsFor (juce::PropertiesFile::storeAsCompressedBinary));
+            settings.setValue ("favourites", "NEW/ONE\n");
+            EXPECT_TRUE (settings.save());
+        }
+
+        std::vector<std::string> names;
+        for (const auto& kept : setAside (file))
+        {
+            names.push_back (kept.getFileName().toStdString());
+            EXPECT_EQ (bytesOf (kept), c.bytes) << names.back();
+        }
+        EXPECT_EQ (names, std::vector<std::string> (c.expectedAside.begin(), c.expectedAside.end()));
+        EXPECT_FALSE (folder.getChildFile (c.expectedAside.back()).isSymbolicLink()) << "the bytes are kept in a file of the folder's own";
+        EXPECT_EQ (SettingsFile::read (file).values["favourites"], "NEW/ONE\n");
+    }
+}
+
+// A user who keeps the settings file private keeps it so: a save takes the old file's mode, and a
+// new file gets the umask's.
+TEST (SettingsFile, ASaveKeepsTheFilesMode)
+{
+    const auto umaskNow = [] { const auto m = ::umask (0); ::umask (m); return m; }();
+    for (const int mode : { 0600, 0640, -1 })
+    {
+        SCOPED_TRACE (mode);
+        TemporaryHome home;
+        const auto file = home.folder.getChildFile ("test.settings");
+        if (mode >= 0)
+        {
+            const auto bytes = writtenByJuce (valuesOf (3), juce::PropertiesFile::storeAsCompressedBinary);
+            ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+            ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), (mode_t) mode), 0);
+        }
+
+        SettingsFile settings (file, optionsFor (juce::PropertiesFile::storeAsCompressedBinary));
+        settings.setValue ("favourites", "NEW/ONE\n");
+        ASSERT_TRUE (settings.save());
+        struct stat info;
+        ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_mode & 0777, mode >= 0 ? (mode_t) mode : 0666 & ~umaskNow);
+    }
 }
