@@ -14,6 +14,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace
@@ -46,6 +47,51 @@ juce::String withoutFolders (const juce::String& reason, const Preset& preset)
         return reason;
     const juce::File file (preset.path);
     return reason.replace (file.getFullPathName(), file.getFileName());
+}
+
+// A preset's line in the stored favourites.
+juce::String favouriteLine (const Preset& preset)
+{
+    return preset.directory->name + "/" + preset.name;
+}
+
+// The line a stored line stands for, as a preset's own: none for a line that names no preset.
+// Older versions stored names with only their ASCII letters upper-cased ("USER/BäSS").
+std::optional<juce::String> storedFavourite (const juce::String& line)
+{
+    const auto parts = juce::StringArray::fromTokens (line, "/", "\"");
+    if (parts.size() != 2)
+        return std::nullopt;
+    return parts[0] + "/" + upperCase (parts[1]);
+}
+
+// The stored text with the changes made: a cleared star's lines are left out, a set star's line
+// added when it is missing; every other line stays as it is, whoever wrote it.
+juce::String withChanges (const juce::String& stored, const std::map<juce::String, bool>& changes)
+{
+    juce::StringArray lines;
+    std::set<juce::String> present;
+    for (const auto& line : juce::StringArray::fromTokens (stored, "\n", ""))
+    {
+        if (line.isEmpty())
+            continue;
+        if (const auto favourite = storedFavourite (line))
+        {
+            const auto change = changes.find (*favourite);
+            if (change != changes.end() && ! change->second)
+                continue;
+            present.insert (*favourite);
+        }
+        lines.add (line);
+    }
+    for (const auto& [line, on] : changes)
+        if (on && present.count (line) == 0)
+            lines.add (line);
+
+    juce::String text;
+    for (const auto& line : lines)
+        text << line << "\n";
+    return text;
 }
 } // namespace
 
@@ -261,6 +307,9 @@ void PresetManager::loadUserPresets()
         }
     }
 
+    // Stars set or cleared on the presets about to be replaced are this instance's changes.
+    noteFavouriteChanges();
+
     {
         const std::lock_guard<std::mutex> lock (listLock);
 
@@ -291,6 +340,7 @@ void PresetManager::loadUserPresets()
                                                              std::move (preset.categories)));
             std::sort (presets.begin(), presets.end(), comparePresets);
         }
+        showFavourites();
 
         for (auto* preset : presets)
         {
@@ -584,6 +634,8 @@ bool PresetManager::deleteUserPreset (Preset* preset)
         return false;
     }
 
+    // The star of a preset that is gone is dropped, unless another file still bears its name.
+    const auto line = favouriteLine (*preset);
     deleteLegacyUserPresets (preset->name);
     loadUserPresets();
     {
@@ -591,73 +643,87 @@ bool PresetManager::deleteUserPreset (Preset* preset)
         currentPreset = nullptr;
         selectedPreset = nullptr;
     }
+    if (std::none_of (presets.begin(), presets.end(), [&line] (const Preset* p) { return favouriteLine (*p) == line; }))
+        favouriteChanges[line] = false;
     storeFavourites();
     return true;
 }
 
 //==============================================================================
+void PresetManager::noteFavouriteChanges()
+{
+    // A star differs from what was read when it was set or cleared here since. Presets of one
+    // line (two user files whose names differ only in case) count as one.
+    std::map<juce::String, bool> differing;
+    std::set<juce::String> listed;
+    for (const auto* preset : presets)
+    {
+        const auto line = favouriteLine (*preset);
+        listed.insert (line);
+        if (preset->favourite != (favouritesRead.count (line) > 0))
+            differing[line] = preset->favourite;
+    }
+
+    // A star set and cleared again is no change; a change for a preset that is not listed (one
+    // deleted here) stays.
+    for (const auto& line : listed)
+    {
+        const auto change = differing.find (line);
+        if (change != differing.end())
+            favouriteChanges[line] = change->second;
+        else
+            favouriteChanges.erase (line);
+    }
+}
+
+void PresetManager::showFavourites()
+{
+    for (auto* preset : presets)
+    {
+        const auto line = favouriteLine (*preset);
+        const auto change = favouriteChanges.find (line);
+        preset->setFavourite (false);
+        if (change != favouriteChanges.end() ? change->second : favouritesRead.count (line) > 0)
+            preset->setFavourite (true);
+    }
+}
+
+void PresetManager::applyFavourites (const juce::String& stored)
+{
+    favouritesRead.clear();
+    for (const auto& line : juce::StringArray::fromTokens (stored, "\n", ""))
+        if (const auto favourite = storedFavourite (line))
+            favouritesRead.insert (*favourite);
+
+    // What is stored already needs no storing.
+    for (auto change = favouriteChanges.begin(); change != favouriteChanges.end();)
+        change = change->second == (favouritesRead.count (change->first) > 0) ? favouriteChanges.erase (change) : std::next (change);
+
+    showFavourites();
+}
+
 void PresetManager::storeFavourites()
 {
     if (delegate == nullptr)
         return;
 
-    if (! favouritesParsed)
-    {
-        // The stored favourites were never read: read them first, so that writing adds to them
-        // instead of replacing them. Stars set in the meantime are kept.
-        std::vector<Preset*> marked;
-        for (auto* preset : presets)
-            if (preset->favourite)
-                marked.push_back (preset);
-        reloadFavourites();
-        for (auto* preset : marked)
-            if (! preset->favourite)
-                preset->setFavourite (true);
-    }
+    noteFavouriteChanges();
+    if (favouriteChanges.empty())
+        return;
 
-    juce::StringArray lines;
-    for (const auto* preset : presets)
-        if (preset->favourite)
-            lines.add (preset->directory->name + "/" + preset->name);
+    juce::String written;
+    const auto changes = favouriteChanges;
+    if (! delegate->storeFavourites ([&written, &changes] (const juce::String& stored) { return written = withChanges (stored, changes); }))
+        return; // kept for the next store
 
-    // User favourites cannot be matched while the user folder is missing; keep them stored.
-    if (! userFolderAvailable)
-        for (const auto& line : juce::StringArray::fromLines (lastParsedFavourites))
-            if (line.startsWith ("USER/") && ! lines.contains (line))
-                lines.add (line);
-
-    juce::String text;
-    for (const auto& line : lines)
-        text << line << "\n";
-    delegate->storeFavourites (text);
+    favouriteChanges.clear();
+    applyFavourites (written);
 }
 
 void PresetManager::parseFavourites (juce::String text)
 {
-    favouritesParsed = true;
-    lastParsedFavourites = text;
-
-    std::vector<std::pair<juce::String, juce::String>> pairs;
-    for (const auto& line : juce::StringArray::fromTokens (text, "\n", ""))
-    {
-        const auto parts = juce::StringArray::fromTokens (line, "/", "\"");
-        // Older versions stored names with only their ASCII letters upper-cased ("USER/BäSS").
-        if (parts.size() == 2)
-            pairs.emplace_back (parts[0], upperCase (parts[1]));
-    }
-
-    for (auto* preset : presets)
-    {
-        preset->setFavourite (false);
-        for (const auto& [directoryName, presetName] : pairs)
-        {
-            if (presetName == preset->name && directoryName == preset->directory->name)
-            {
-                preset->setFavourite (true);
-                break;
-            }
-        }
-    }
+    noteFavouriteChanges();
+    applyFavourites (text);
 }
 
 //==============================================================================

@@ -32,8 +32,10 @@
 
 #include <atomic>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,11 @@ public:
     // deleted.
     bool deleteUserPreset (Preset* preset);
 
+    // Favourites are shared by every instance, through the stored favourites text. Storing
+    // writes this instance's own changes since it last read that text (each star set or
+    // cleared, and the stars of presets it deleted), on top of what is stored now, and nothing
+    // when there are none; a store that cannot be made now keeps them for the next. Parsing
+    // shows what is stored, with this instance's changes not yet stored on top.
     void storeFavourites();
     void parseFavourites (juce::String text);
 
@@ -139,6 +146,9 @@ private:
     void scanCategories();
     void sortPresets();
     void reloadFavourites();
+    void noteFavouriteChanges();
+    void applyFavourites (const juce::String& stored);
+    void showFavourites();
     bool isListed (const Preset* preset) const;
     juce::File userPresetsFolder() const;
     PresetData readPresetData (const Preset& preset);
@@ -147,8 +157,8 @@ private:
     mutable std::mutex listLock;
     juce::uint64 listGeneration = 0; // changes whenever the list is rebuilt or reordered
     bool userFolderAvailable = false;
-    bool favouritesParsed = false;
-    juce::String lastParsedFavourites;
+    std::set<juce::String> favouritesRead;          // "DIRECTORY/NAME" of each stored favourite, as last read or written
+    std::map<juce::String, bool> favouriteChanges; // stars set (true) or cleared here since, not yet stored
 
     JUCE_DECLARE_NON_COPYABLE (PresetManager)
 };

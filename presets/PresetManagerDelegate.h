@@ -6,6 +6,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
+
 class PresetManagerDelegate
 {
 public:
@@ -15,11 +17,15 @@ public:
     // (and raise `modified` and `presetChanged`) before this returns.
     virtual void loadState (juce::ValueTree state) = 0;
 
-    // Persists the favourites text in the settings file.
-    virtual void storeFavourites (juce::String text) = 0;
+    // Every instance shares the stored favourites, so they are changed, never rewritten whole:
+    // `change` is given the favourites text stored now and returns the text to store, and the
+    // two happen as one step that no other writer comes between. False, storing nothing, when
+    // that step cannot be taken now (the store is busy or cannot be written).
+    using FavouritesChange = std::function<juce::String (const juce::String& stored)>;
+    virtual bool storeFavourites (const FavouritesChange& change) = 0;
 
-    // Reads the stored favourites text back and, when it is not empty, hands it to
-    // PresetManager::parseFavourites. Called on the message thread only.
+    // Reads the stored favourites text back and hands it to PresetManager::parseFavourites.
+    // Called on the message thread only.
     virtual void reloadFavourites() = 0;
 
     virtual ParameterList* getParameterList() = 0;

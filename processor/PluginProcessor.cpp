@@ -298,25 +298,20 @@ void PluginProcessor::createSettingsFile()
     settingsFile->saveIfNeeded();
 }
 
-void PluginProcessor::storeFavourites (juce::String text)
+bool PluginProcessor::storeFavourites (const FavouritesChange& change)
 {
-    settingsFile->setValue (favouritesKey, text);
-    settingsFile->saveIfNeeded();
+    return settingsFile->update ([&change] (juce::StringPairArray& values) { values.set (favouritesKey, change (values[favouritesKey])); });
 }
 
 void PluginProcessor::reloadFavourites()
 {
     // Another instance or program may have written the file since. When there is nothing to
-    // read, the file has turned unreadable or a save failed before, what this instance holds
-    // takes its place.
+    // read, or the file has turned unreadable, what this instance holds takes its place; changes
+    // of its own that a save could not write before are tried again.
     if (! settingsFile->reload())
-    {
         settingsFile->setNeedsToBeSaved (true);
-        settingsFile->saveIfNeeded();
-    }
-    const auto text = settingsFile->getValue (favouritesKey);
-    if (text.isNotEmpty())
-        presetManager->parseFavourites (text);
+    settingsFile->saveIfNeeded();
+    presetManager->parseFavourites (settingsFile->getValue (favouritesKey));
 }
 
 void PluginProcessor::flushPendingParameters()

@@ -56,7 +56,7 @@ public:
 
     // PresetManagerDelegate
     void loadState (juce::ValueTree state) override;
-    void storeFavourites (juce::String text) override;
+    bool storeFavourites (const FavouritesChange& change) override;
     void reloadFavourites() override;
     ParameterList* getParameterList() override { return &kernel->getParameterList(); }
     juce::ValueTree copyState() override;

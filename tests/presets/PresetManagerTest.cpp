@@ -418,11 +418,18 @@ TEST (PresetManager, FavouritesLines)
         EXPECT_FALSE (myPad->favourite) << text;
     }
 
-    m.parseFavourites ("USER/MY PAD\nFOUNDATIONS/BELL PLUCK");
+    library.processor.storedFavourites = "USER/MY PAD\nFOUNDATIONS/BELL PLUCK";
+    library.processor.reloadFavourites();
     EXPECT_TRUE (myPad->favourite);
     EXPECT_EQ (myPad->tags, (std::vector<juce::String> { "ALL", "USER", "FAVOURITES" }));
+
+    // Only the stars changed here are written, one line each, on top of what is stored.
     m.storeFavourites();
-    EXPECT_EQ (library.processor.storedFavourites, "FOUNDATIONS/BELL PLUCK\nUSER/MY PAD\n");
+    EXPECT_EQ (library.processor.favouriteStores, 0);
+    myPad->setFavourite (false);
+    library.find ("GLASS PAD", archiveEntry)->setFavourite (true);
+    m.storeFavourites();
+    EXPECT_EQ (library.processor.storedFavourites, "FOUNDATIONS/BELL PLUCK\nATMOSPHERE/GLASS PAD\n");
 }
 
 TEST (PresetManager, FavouritesSurviveAMissingUserFolder)
@@ -439,7 +446,7 @@ TEST (PresetManager, FavouritesSurviveAMissingUserFolder)
         library.processor.storedFavourites = stored;
         library.initialise();
         library.manager.storeFavourites();
-        EXPECT_EQ (library.processor.storedFavourites, "FOUNDATIONS/BELL PLUCK\nUSER/MY PAD\n");
+        EXPECT_EQ (library.processor.storedFavourites, stored) << "nothing changed here, nothing written";
         EXPECT_FALSE (library.manager.saveUserPreset ("Anything", {}));
     }
     {

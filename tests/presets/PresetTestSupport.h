@@ -33,15 +33,16 @@ public:
         }
     }
 
-    void storeFavourites (juce::String text) override
+    bool storeFavourites (const FavouritesChange& change) override
     {
-        storedFavourites = text;
+        storedFavourites = change (storedFavourites);
         ++favouriteStores;
+        return true;
     }
 
     void reloadFavourites() override
     {
-        if (storedFavourites.isNotEmpty() && manager != nullptr)
+        if (manager != nullptr)
             manager->parseFavourites (storedFavourites);
     }
 

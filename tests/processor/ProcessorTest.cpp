@@ -439,6 +439,100 @@ TEST (Processor, FavouritesStoredByOneInstanceAreReadByTheNext)
     EXPECT_TRUE (found);
 }
 
+namespace
+{
+Preset* presetNamed (NimboProcessor& p, const juce::String& name)
+{
+    for (auto* preset : p.getPresetManager().presets)
+        if (preset->name == name)
+            return preset;
+    ADD_FAILURE() << "no preset " << name;
+    return nullptr;
+}
+
+// The names of the favourites a new instance shows, in order.
+juce::String favouritesOfANewInstance()
+{
+    NimboProcessor p;
+    juce::StringArray names;
+    for (auto* preset : p.getPresetManager().presets)
+        if (preset->favourite)
+            names.add (preset->name);
+    return names.joinIntoString (", ");
+}
+
+const char* const starsVariable = "BRIMTAL_TEST_STARS";
+
+// This test binary started again, as an instance in a process of its own: it stars the presets
+// named (a store for each), then ends.
+std::unique_ptr<juce::ChildProcess> starInAnotherProcess (const juce::String& names)
+{
+    setenv (starsVariable, names.toRawUTF8(), 1);
+    auto child = std::make_unique<juce::ChildProcess>();
+    const auto started = child->start (juce::StringArray { juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                                           "--gtest_filter=Processor.StarsInAnotherProcess" });
+    unsetenv (starsVariable);
+    EXPECT_TRUE (started);
+    return child;
+}
+
+void expectPassed (juce::ChildProcess& child)
+{
+    const auto output = child.readAllProcessOutput();
+    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
+    EXPECT_EQ (child.getExitCode(), 0u);
+}
+} // namespace
+
+// Only as a child of the test below.
+TEST (Processor, StarsInAnotherProcess)
+{
+    const char* names = std::getenv (starsVariable);
+    if (names == nullptr)
+        GTEST_SKIP() << "runs as a process of its own, started by FavouritesAreSharedWithOtherProcesses";
+    NimboProcessor p;
+    for (const auto& name : juce::StringArray::fromTokens (names, ",", ""))
+        if (auto* preset = presetNamed (p, name))
+        {
+            preset->setFavourite (true);
+            p.getPresetManager().storeFavourites();
+        }
+}
+
+// Hosts that run each plug-in in a process of its own: a star set in another process is kept by
+// an instance that was open all along and then stars one of its own, and processes starring at
+// the same time lose none of each other's stars.
+TEST (Processor, FavouritesAreSharedWithOtherProcesses)
+{
+    TemporaryHome home;
+    expectPassed (*starInAnotherProcess ("REESE"));
+    {
+        NimboProcessor open;
+        expectPassed (*starInAnotherProcess ("GROWL"));
+        presetNamed (open, "WOBBLE")->setFavourite (true);
+        open.getPresetManager().storeFavourites();
+    }
+    EXPECT_EQ (favouritesOfANewInstance(), "GROWL, REESE, WOBBLE");
+
+    const juce::StringArray together[] = {
+        { "ACID LINE", "DEEP PULSE", "DUSTY BASS", "FRETLESS", "OCTAVE JUMPER" },
+        { "BELL PLUCK", "BRASS STAB", "ELECTRICITY", "GLASS KEYS", "HOLLOW PULSE" },
+        { "BREATHING CHOIR", "DARK DRONE", "GLASS PAD", "LASER", "RISER" },
+        { "BUBBLE ARP", "CLOCKWORK", "FREE RUNNER", "PING PONG BASS", "STEPPER" },
+    };
+    std::vector<std::unique_ptr<juce::ChildProcess>> children;
+    juce::StringArray expected { "GROWL", "REESE", "WOBBLE" };
+    for (const auto& names : together)
+    {
+        children.push_back (starInAnotherProcess (names.joinIntoString (",")));
+        expected.addArray (names);
+    }
+    for (auto& child : children)
+        expectPassed (*child);
+    expected.sort (false);
+    EXPECT_EQ (favouritesOfANewInstance(), expected.joinIntoString (", "));
+}
+
 TEST (Processor, ASettingsFileThatIsNotUtf8IsSetAsideAndReplaced)
 {
     TemporaryHome home;

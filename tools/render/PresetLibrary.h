@@ -31,7 +31,7 @@ public:
 
 private:
     void loadState (juce::ValueTree newState) override { state = std::move (newState); }
-    void storeFavourites (juce::String) override {} // the tool never changes favourites
+    bool storeFavourites (const FavouritesChange&) override { return false; } // the tool never changes favourites
     void reloadFavourites() override {}
     ParameterList* getParameterList() override { return &parameters; }
     juce::ValueTree copyState() override { return state.createCopy(); }

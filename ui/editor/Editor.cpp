@@ -573,6 +573,12 @@ void Editor::redo()
         processor->undoManager.redo();
 }
 
+void Editor::presetBrowserOpened()
+{
+    // Another instance may have set or cleared stars since the browser was last open.
+    presetBrowserClosed();
+}
+
 void Editor::presetBrowserClosed()
 {
     processor->reloadFavourites();

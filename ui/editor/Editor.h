@@ -84,6 +84,7 @@ public:
     void randomise() override;
     void undo() override;
     void redo() override;
+    void presetBrowserOpened() override;
     void presetBrowserClosed() override;
 
     // The first window width for a design `designWidth` wide: at most 80 % of the display's

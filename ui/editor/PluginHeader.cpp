@@ -256,7 +256,11 @@ void PluginHeader::toggleAbout()
 void PluginHeader::toggleBrowser()
 {
     overlaysManager->toggle (*presetBrowser);
-    if (! presetBrowser->isVisible() && delegate != nullptr)
+    if (delegate == nullptr)
+        return;
+    if (presetBrowser->isVisible())
+        delegate->presetBrowserOpened();
+    else
         delegate->presetBrowserClosed();
 }
 

@@ -31,6 +31,7 @@ public:
     virtual void randomise() = 0;
     virtual void undo() = 0;
     virtual void redo() = 0;
-    // The preset name button hid the browser.
+    // The preset name button showed or hid the browser.
+    virtual void presetBrowserOpened() = 0;
     virtual void presetBrowserClosed() = 0;
 };

@@ -32,6 +32,7 @@ struct Requests : PluginHeaderDelegate
     void randomise() override { calls.push_back ("randomise"); }
     void undo() override { calls.push_back ("undo"); }
     void redo() override { calls.push_back ("redo"); }
+    void presetBrowserOpened() override { calls.push_back ("opened"); }
     void presetBrowserClosed() override { calls.push_back ("closed"); }
 
     std::vector<std::string> calls;
@@ -196,13 +197,13 @@ TEST_F (Header, SwitchesItsOverlaysOneAtATime)
     window->clickCentre (*header->presetNameButton);
     window->clickCentre (*header->presetNameButton);
     EXPECT_FALSE (browser.isVisible());
-    EXPECT_EQ (requests.calls, (Calls { "closed" }));
+    EXPECT_EQ (requests.calls, (Calls { "opened", "opened", "closed" }));
 
     header->undoButton->setEnabled (true);
     header->redoButton->setEnabled (true);
     for (auto* button : { header->diceButton.get(), header->undoButton.get(), header->redoButton.get() })
         window->clickCentre (*button);
-    EXPECT_EQ (requests.calls, (Calls { "closed", "randomise", "undo", "redo" }));
+    EXPECT_EQ (requests.calls, (Calls { "opened", "opened", "closed", "randomise", "undo", "redo" }));
 
     // Only the product logo drawing is a child; the image button stands in without one.
     EXPECT_EQ (header->logoButton->getParentComponent(), nullptr);

@@ -11,6 +11,8 @@
 #include "ui/editor/Page.h"
 #include "ui/graphics/Palette.h"
 
+#include <sys/stat.h>
+
 using namespace editortest;
 
 namespace
@@ -342,4 +344,77 @@ TEST_F (BrowserInEditor, NamesShowInCapitalsBeyondAscii)
 
     typeInto (*browser().searchField, juce::CharPointer_UTF8 ("b\xc3\xa4"));
     EXPECT_EQ (namesOf (*browser().presetModel), std::vector<juce::String> { bass });
+}
+
+namespace
+{
+// An instance of the plug-in with its editor, as a host keeps one per track.
+struct Instance
+{
+    Instance() { editor.reset (dynamic_cast<Editor*> (processor->createEditor())); }
+    ~Instance() { editor = nullptr; }
+
+    // A click on a preset's star in the browser.
+    void star (const juce::String& name, bool on)
+    {
+        for (auto* preset : processor->getPresetManager().presets)
+            if (preset->name == name && preset->kind == archiveEntry)
+            {
+                preset->setFavourite (on);
+                editor->favouritesChanged (preset);
+                return;
+            }
+        ADD_FAILURE() << "no factory preset " << name;
+    }
+
+    juce::String favourites() const
+    {
+        juce::StringArray names;
+        for (auto* preset : processor->getPresetManager().presets)
+            if (preset->favourite)
+                names.add (preset->name);
+        return names.joinIntoString (", ");
+    }
+
+    std::unique_ptr<NimboProcessor> processor = std::make_unique<NimboProcessor>();
+    std::unique_ptr<Editor> editor;
+};
+
+ino_t inodeOf (const juce::File& file)
+{
+    struct stat info {};
+    ::stat (file.getFullPathName().toRawUTF8(), &info);
+    return info.st_ino;
+}
+} // namespace
+
+// Two tracks of one project, each with an instance of its own, open side by side: a star set or
+// cleared in one is never undone by the other, which shows it once its browser opens; and an
+// instance that changed nothing writes nothing when it closes.
+TEST_F (EditorTest, AStarSetOrClearedInOneInstanceIsNeverUndoneByAnother)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display";
+    TemporaryHome home;
+    Instance().star ("REESE", true);
+
+    Instance a, b;
+    a.star ("BELL PLUCK", true);
+    b.star ("BRASS STAB", true);
+    EXPECT_EQ (Instance().favourites(), "BELL PLUCK, BRASS STAB, REESE");
+
+    a.star ("REESE", false);
+    b.star ("ELECTRICITY", true);
+    EXPECT_EQ (Instance().favourites(), "BELL PLUCK, BRASS STAB, ELECTRICITY");
+
+    EXPECT_EQ (a.favourites(), "BELL PLUCK, BRASS STAB") << "as it last stored them, until its browser opens";
+    a.editor->header->toggleBrowser();
+    EXPECT_EQ (a.favourites(), "BELL PLUCK, BRASS STAB, ELECTRICITY");
+    a.editor->header->toggleBrowser();
+
+    const auto file = PluginProcessor::settingsOptions().getDefaultFile();
+    const auto written = inodeOf (file);
+    b.editor = nullptr;
+    b.processor = nullptr;
+    EXPECT_EQ (inodeOf (file), written) << "closing wrote the file again";
 }
