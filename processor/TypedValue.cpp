@@ -71,12 +71,23 @@ std::optional<Quantity> readQuantity (const juce::String& typed)
     return quantity;
 }
 
+// "4 bars" for "4bars": people put a space between a number and the word it counts.
+juce::String withoutSpaceAfterNumber (const juce::String& text)
+{
+    const auto number = text.initialSectionContainingOnly ("0123456789");
+    const auto word = text.substring (number.length()).trimStart();
+    if (number.isEmpty() || ! juce::CharacterFunctions::isLetter (word[0]))
+        return text;
+    return number + word;
+}
+
 // The value whose text a choice, a list entry, a note length or a whole number shows. A switch
 // also takes the words hosts have always typed for JUCE's own switches.
-std::optional<float> shownChoice (const Parameter& p, const juce::String& text)
+std::optional<float> shownChoice (const Parameter& p, const juce::String& typed)
 {
     if (p.labels.empty() && p.textFunction == nullptr && ! p.hasValueList() && p.unit != unitInteger && p.unit != unitOnOff)
         return std::nullopt;
+    const auto text = withoutSpaceAfterNumber (typed);
     for (int i = (int) std::ceil (p.minimum); i <= (int) std::floor (p.maximum); ++i)
         if (juce::String::fromUTF8 (p.getText ((float) i).c_str()).equalsIgnoreCase (text))
             return (float) i;
@@ -147,6 +158,10 @@ std::optional<float> TypedValue::read (const Parameter& parameter, const juce::S
     const auto text = typed.trim();
     if (const auto choice = shownChoice (parameter, text))
         return choice;
+    // A listed parameter's plain value is a place in its list, which no one means by a number:
+    // "2" for a note length would be the third entry (32 bars), not 2 bars or half a bar.
+    if (parameter.hasValueList())
+        return std::nullopt;
 
     const auto quantity = readQuantity (text);
     if (! quantity)

@@ -3,12 +3,14 @@
 // What a person types for a parameter's value, in the control editor or in a host's field for
 // it, read as meant or refused: never as another value.
 //
-// A choice is typed as it shows ("1/16", "Osc 2", "On"; any case). Otherwise the text is a number
-// with "." or "," as its decimal mark and an optional exponent ("0,5", "1.5e3"); then, with or
-// without a space, optionally the prefix k (kilo, also K) or m (milli); then optionally a unit
-// that the parameter's own unit admits: Hz for frequencies, s for times (ms is milli-s), % for
-// percentages, dB for levels, st for semitones, the degree sign for angles (units in any case). A
-// number alone is in the unit the parameter shows; k and m stand only with a frequency or a time.
+// A choice is typed as it shows ("1/16", "Osc 2", "On"; any case; "4 bars" for "4bars"). A
+// parameter whose values come from a list (the note lengths) takes nothing else: a number alone
+// would be a place in the list. Otherwise the text is a number with "." or "," as its decimal mark
+// and an optional exponent ("0,5", "1.5e3"); then, with or without a space, optionally the prefix
+// k (kilo, also K) or m (milli); then optionally a unit that the parameter's own unit admits: Hz
+// for frequencies, s for times (ms is milli-s), % for percentages, dB for levels, st for
+// semitones, the degree sign for angles (units in any case). A number alone is in the unit the
+// parameter shows; k and m stand only with a frequency or a time.
 //
 // A rate takes a frequency or a time, whichever it shows: a period is its rate's inverse (500 ms
 // is 2 Hz) and a period of 0 or less is the fastest rate. Other parameters refuse a unit of

@@ -98,7 +98,10 @@ void ControlEditorParameter::setTarget (ControlEditorTarget target)
             v = (rangeEnd - rangeStart) * v + rangeStart;
     }
 
-    valueEditor->setText (generalFormat (v), true);
+    // A listed parameter's value is a place in its list, which reads as no value: it shows, and
+    // so is edited, as the text the parameter shows ("1/16", "4bars").
+    const bool showsListText = parameter != nullptr && parameter->hasValueList() && ! hasCustomRange;
+    valueEditor->setText (showsListText ? juce::String::fromUTF8 (parameter->getText (v).c_str()) : generalFormat (v), true);
     nameLabel->setText (target.entry.name, juce::dontSendNotification);
     unitLabel->setText (hasCustomRange && customUnit.isNotEmpty() ? customUnit : unitSuffix(), juce::dontSendNotification);
 

@@ -220,6 +220,8 @@ TEST_F (ControlEditorTypedTexts, ReadAsMeantOrRefusedAlikeByTheEditorAndTheHost)
 {
     constexpr float refused = std::numeric_limits<float>::quiet_NaN();
     const std::string zeros (400, '0');
+    const float lfoHalf = choice ("LfoSyncRate", "1/2");
+    const float arpQuarter = choice ("ArpeggiatorSyncRate", "1/4");
     const struct
     {
         const char* id;
@@ -260,6 +262,12 @@ TEST_F (ControlEditorTypedTexts, ReadAsMeantOrRefusedAlikeByTheEditorAndTheHost)
         { "FmDestination", 0.0f, "osc 2", 2.0f },
         { "FilterState", 1.0f, "off", 0.0f },
         { "FilterState", 0.0f, "Yes", 1.0f },
+        { "LfoSyncRate", lfoHalf, "4 bars", choice ("LfoSyncRate", "4bars") },
+        { "LfoSyncRate", lfoHalf, "1 BAR", choice ("LfoSyncRate", "1bar") },
+        { "ArpeggiatorSyncRate", arpQuarter, "2Bars", choice ("ArpeggiatorSyncRate", "2bars") },
+        // A choice and a switch also take their plain values.
+        { "FmDestination", 0.0f, "2", 2.0f },
+        { "FilterState", 0.0f, "1", 1.0f },
         // A unit of another kind, one a parameter's unit does not admit, or a prefix without a
         // frequency or a time.
         { "Glide", 100.0f, "2 kHz", refused },
@@ -278,6 +286,13 @@ TEST_F (ControlEditorTypedTexts, ReadAsMeantOrRefusedAlikeByTheEditorAndTheHost)
         { "Glide", 100.0f, "inf", refused },
         { "Glide", 100.0f, "", refused },
         { "FmDestination", 1.0f, "Osc 3", refused },
+        // A note value takes only the texts it shows: a number is no place in its list.
+        { "LfoSyncRate", lfoHalf, "2", refused },
+        { "LfoSyncRate", lfoHalf, "1", refused },
+        { "LfoSyncRate", lfoHalf, "16", refused },
+        { "ArpeggiatorSyncRate", arpQuarter, "16", refused },
+        { "ArpeggiatorSyncRate", arpQuarter, "0.5", refused },
+        { "ArpeggiatorSyncRate", arpQuarter, "4 bar", refused },
     };
 
     for (const auto& c : cases)
