@@ -40,12 +40,31 @@ std::optional<Unit> unitNamed (const juce::String& text)
     return std::nullopt;
 }
 
+// "1,000" may be a thousand written with a separator or one with three decimals: a comma after a
+// whole part other than zero and before exactly three digits, with no exponent after them.
+bool mayBeThousands (const juce::String& text)
+{
+    const auto unsignedText = text.trimCharactersAtStart ("+-");
+    const auto whole = unsignedText.initialSectionContainingOnly ("0123456789");
+    const auto afterWhole = unsignedText.substring (whole.length());
+    if (! whole.containsAnyOf ("123456789") || ! afterWhole.startsWithChar (','))
+        return false;
+    const auto fraction = afterWhole.substring (1).initialSectionContainingOnly ("0123456789");
+    const auto next = afterWhole[1 + fraction.length()];
+    return fraction.length() == 3 && next != 'e' && next != 'E';
+}
+
 std::optional<Quantity> readQuantity (const juce::String& typed)
 {
-    // One decimal mark, a point or a comma: beside a point a comma is none, and is refused.
+    // One decimal mark, a point or a comma: beside a point a comma is none, and is refused, as is
+    // a comma that may separate thousands (a value a thousand times off is worse than none).
     auto text = typed.trim();
     if (! text.containsChar ('.'))
+    {
+        if (mayBeThousands (text))
+            return std::nullopt;
         text = text.replaceCharacter (',', '.');
+    }
 
     // "inf" and "nan" read as numbers, but they are no value a person types.
     const auto digits = text.trimCharactersAtStart ("+-");

@@ -235,6 +235,11 @@ TEST_F (ControlEditorTypedTexts, ReadAsMeantOrRefusedAlikeByTheEditorAndTheHost)
         { "AmpSustain", 0.85f, "0,25", 0.25f },
         { "FilterCutoff", 6000.0f, "1.5e3", 1500.0f },
         { "LfoFreeRate", 1.0f, "125", 8.0f },
+        // A comma before other than three digits, or after a whole part of zero, is a decimal mark.
+        { "AmpSustain", 0.85f, "0,125", 0.125f },
+        { "Glide", 0.0f, "2,25 s", 2250.0f },
+        { "Glide", 0.0f, "1,0005 s", 1000.5f },
+        { "FilterCutoff", 6000.0f, "1,000e3", 1000.0f },
         // k and m, with or without a space, with or without a unit; units in any case.
         { "FilterCutoff", 6000.0f, "2k", 2000.0f },
         { "FilterCutoff", 6000.0f, "1,5 k", 1500.0f },
@@ -281,6 +286,12 @@ TEST_F (ControlEditorTypedTexts, ReadAsMeantOrRefusedAlikeByTheEditorAndTheHost)
         { "Glide", 100.0f, "5 fast", refused },
         { "Glide", 100.0f, "1 2", refused },
         { "Glide", 100.0f, "1,000.5", refused },
+        // A comma that may separate thousands: 1,000 may be a thousand or one.
+        { "FilterCutoff", 6000.0f, "1,000", refused },
+        { "FilterCutoff", 6000.0f, "1,000 Hz", refused },
+        { "FilterCutoff", 6000.0f, "12,500", refused },
+        { "FilterCutoff", 6000.0f, "1,000k", refused },
+        { "Volume", -6.0f, "-1,000 dB", refused },
         { "Glide", 100.0f, "-", refused },
         { "Glide", 100.0f, "s", refused },
         { "Glide", 100.0f, "inf", refused },
