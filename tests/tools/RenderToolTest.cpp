@@ -13,6 +13,9 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 struct ToolRun
@@ -21,6 +24,8 @@ struct ToolRun
     juce::String output;
 };
 
+// A run takes well under a second; one still running after a minute hangs and is ended, never
+// waited for. What the tool prints fits in the pipe, so it finishes before it is read.
 ToolRun runTool (juce::StringArray arguments)
 {
     arguments.insert (0, BRIMTAL_RENDER_TOOL);
@@ -28,8 +33,13 @@ ToolRun runTool (juce::StringArray arguments)
     ToolRun run;
     if (! process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return run;
+    if (! process.waitForProcessToFinish (60000))
+    {
+        process.kill();
+        run.output = "still running after a minute";
+        return run;
+    }
     run.output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
     run.exitCode = (int) process.getExitCode();
     return run;
 }
@@ -262,4 +272,39 @@ TEST (RenderTool, RefusesUnknownParametersAndPresetsAndWritesNothing)
     EXPECT_EQ (run.exitCode, 2) << run.output;
     EXPECT_TRUE (run.output.contains ("not UTF-8 text")) << run.output;
     EXPECT_FALSE (file.exists());
+}
+
+// The input is read as the plug-in reads files from outside: only a regular file within the
+// limit. A device never ends and a named pipe waits for a writer, so neither is opened.
+TEST (RenderTool, ReadsOnlyARegularFileWithinTheLimit)
+{
+    TemporaryHome home;
+    const auto pipe = home.folder.getChildFile ("pipe.txt");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto folder = home.folder.getChildFile ("folder.mid");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto huge = home.folder.getChildFile ("huge.txt");
+    ASSERT_TRUE (huge.create());
+    ASSERT_EQ (::truncate (huge.getFullPathName().toRawUTF8(), (16 << 20) + 1), 0);
+
+    const struct
+    {
+        juce::File input;
+        const char* says;
+    } cases[] = {
+        { juce::File ("/dev/zero"), "is not a regular file" },
+        { pipe, "is not a regular file" },
+        { folder, "is not a regular file" },
+        { home.folder.getChildFile ("missing.txt"), "does not exist" },
+        { huge, "is too large" },
+    };
+    const auto output = home.folder.getChildFile ("never.wav");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.input.getFullPathName().toStdString());
+        const auto run = runTool ({ c.input.getFullPathName(), "-o", output.getFullPathName() });
+        EXPECT_EQ (run.exitCode, 2) << run.output;
+        EXPECT_TRUE (run.output.contains ("brimtal-render: " + c.input.getFullPathName() + " " + c.says)) << run.output;
+        EXPECT_FALSE (output.exists());
+    }
 }

@@ -2,13 +2,14 @@
 
 #include "Scenario.h"
 
+#include "presets/RegularFile.h"
 #include "presets/Utf8Validator.h"
 
 #include <algorithm>
 
 namespace
 {
-constexpr juce::int64 maximumInputBytes = 16 << 20;
+constexpr size_t maximumInputBytes = 16 << 20;
 
 bool readMidiFile (const juce::MemoryBlock& data, std::optional<double> tempo, Performance& result, juce::String& error)
 {
@@ -52,6 +53,20 @@ bool readMidiFile (const juce::MemoryBlock& data, std::optional<double> tempo, P
     result.sortEvents();
     return true;
 }
+
+// Why an input that was not loaded is refused.
+const char* refusal (RegularFile::Status status)
+{
+    switch (status)
+    {
+        case RegularFile::Status::missing: return "does not exist";
+        case RegularFile::Status::notRegular: return "is not a regular file (a folder, pipe or device)";
+        case RegularFile::Status::tooLarge: return "is too large for a MIDI file or a scenario";
+        case RegularFile::Status::loaded:
+        case RegularFile::Status::unreadable: break;
+    }
+    return "cannot be read";
+}
 } // namespace
 
 void Performance::sortEvents()
@@ -65,23 +80,15 @@ void Performance::sortEvents()
 
 bool readPerformance (const juce::File& file, std::optional<double> tempo, Performance& result, juce::String& error)
 {
-    if (! file.existsAsFile())
+    // As the plug-in reads outside files: a device would be read without end and a named pipe
+    // would wait for a writer, so only a regular file is opened.
+    const auto input = RegularFile::read (file, maximumInputBytes);
+    if (input.status != RegularFile::Status::loaded)
     {
-        error = file.getFullPathName() + " does not exist";
+        error = file.getFullPathName() + " " + refusal (input.status);
         return false;
     }
-    if (file.getSize() > maximumInputBytes)
-    {
-        error = file.getFullPathName() + " is too large for a MIDI file or a scenario";
-        return false;
-    }
-
-    juce::MemoryBlock data;
-    if (! file.loadFileAsData (data))
-    {
-        error = file.getFullPathName() + " cannot be read";
-        return false;
-    }
+    const auto& data = input.data;
 
     juce::String problem;
     bool read = false;
