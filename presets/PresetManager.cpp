@@ -28,13 +28,6 @@ constexpr juce::int64 maximumImageBytes = 8 << 20;
 constexpr size_t scanBudgetBytes = 64 << 20;
 constexpr size_t leastBytesPerFile = 4096;
 
-struct UserPresetFile
-{
-    juce::File file;
-    juce::String name;
-    std::vector<juce::String> categories;
-};
-
 juce::String displayName (const juce::File& file)
 {
     return upperCase (file.getFileNameWithoutExtension());
@@ -94,6 +87,20 @@ juce::String withChanges (const juce::String& stored, const std::map<juce::Strin
     return text;
 }
 } // namespace
+
+struct PresetManager::UserPresetFile
+{
+    juce::File file;
+    juce::String name;
+    std::vector<juce::String> categories;
+    FileStamp stamp;
+    bool categoriesKnown = false;
+};
+
+PresetManager::FileStamp PresetManager::FileStamp::of (const juce::File& file)
+{
+    return { file.getSize(), file.getLastModificationTime().toMilliseconds() };
+}
 
 PresetManager::PresetManager (std::string fileExtension, const void* data, size_t size, std::string initialName,
                               PresetParser* presetParser)
@@ -170,6 +177,24 @@ void PresetManager::initialise (PresetManagerDelegate* processor, DSPKernel* ker
     if (! initialPresetName.empty())
         selectPresetByName (juce::String (initialPresetName), true);
 
+    startCategoriesTask();
+}
+
+void PresetManager::startCategoriesTask()
+{
+    {
+        const std::lock_guard<std::mutex> lock (listLock);
+        if (categoriesTaskRunning)
+        {
+            categoriesPassAgain = true; // the running pass may have gone past what changed
+            return;
+        }
+        categoriesTaskRunning = true;
+    }
+
+    tasks.erase (std::remove_if (tasks.begin(), tasks.end(),
+                                 [] (const std::future<void>& task) { return task.wait_for (std::chrono::seconds (0)) == std::future_status::ready; }),
+                 tasks.end());
     tasks.push_back (std::async (std::launch::async, [this] { scanCategories(); }));
 }
 
@@ -281,28 +306,45 @@ void PresetManager::loadUserPresets()
 {
     // Read before the list is locked, within the scan's budget.
     std::vector<UserPresetFile> found;
+    bool categoriesUnread = false;
     const auto folder = userPresetsFolder();
     if (folder != juce::File())
     {
         std::set<juce::String> names;
         for (const auto& file : presetFilesIn (folder, extension))
         {
-            found.push_back ({ file, displayName (file), {} });
+            found.push_back ({ file, displayName (file), {}, {}, false });
             names.insert (found.back().name);
         }
 
         // Older files beside the Presets folder, unless a newer file has the same name.
         for (const auto& file : presetFilesIn (userDataFolder (""), extension))
             if (const auto name = displayName (file); names.count (name) == 0)
-                found.push_back ({ file, name, {} });
+                found.push_back ({ file, name, {}, {}, false });
+
+        // A file as it was when its categories were read keeps them; the others are read
+        // within the budget, and the categories task reads the rest.
+        for (auto& preset : found)
+            preset.stamp = FileStamp::of (preset.file);
+        {
+            const std::lock_guard<std::mutex> lock (listLock);
+            for (auto& preset : found)
+                if (const auto known = knownCategories.find (preset.file.getFullPathName());
+                    known != knownCategories.end() && known->second.stamp == preset.stamp)
+                {
+                    preset.categories = known->second.categories;
+                    preset.categoriesKnown = true;
+                }
+        }
 
         size_t spent = 0;
         for (auto& preset : found)
         {
-            if (spent >= scanBudgetBytes)
-                break;
+            if (preset.categoriesKnown || spent >= scanBudgetBytes)
+                continue;
             auto listing = PresetListing::fromFile (preset.file);
             preset.categories = std::move (listing.categories);
+            preset.categoriesKnown = true;
             spent += std::max (listing.bytesRead, leastBytesPerFile);
         }
     }
@@ -333,6 +375,25 @@ void PresetManager::loadUserPresets()
 
         userFolderAvailable = folder != juce::File();
 
+        // Known from now on: what was read or taken over, and what the categories task read
+        // meanwhile of a file that has not changed since. Files that are gone are forgotten.
+        std::map<juce::String, KnownCategories> stillKnown;
+        for (auto& preset : found)
+        {
+            const auto path = preset.file.getFullPathName();
+            const auto known = knownCategories.find (path);
+            if (! preset.categoriesKnown && known != knownCategories.end() && known->second.stamp == preset.stamp)
+            {
+                preset.categories = known->second.categories;
+                preset.categoriesKnown = true;
+            }
+            if (preset.categoriesKnown)
+                stillKnown[path] = { preset.stamp, preset.categories };
+            else
+                categoriesUnread = true;
+        }
+        knownCategories = std::move (stillKnown);
+
         if (userFolderAvailable)
         {
             for (auto& preset : found)
@@ -356,6 +417,11 @@ void PresetManager::loadUserPresets()
     listUpdated = true;
     if (userFolderAvailable)
         reloadFavourites();
+
+    // The categories past the budget come from the task: a pass once more after every rescan
+    // (the first is started by initialise).
+    if (categoriesUnread && ! tasks.empty())
+        startCategoriesTask();
 }
 
 void PresetManager::deleteLegacyUserPresets (const juce::String& name)
@@ -531,10 +597,25 @@ std::vector<Preset*> PresetManager::getFilteredPresets()
     return result;
 }
 
-std::vector<juce::String> PresetManager::getCategories (const Preset* preset) const
+std::vector<juce::String> PresetManager::getCategories (Preset* preset)
 {
+    if (preset == nullptr)
+        return {};
+    {
+        const std::lock_guard<std::mutex> lock (listLock);
+        if (preset->kind != userFile || knownCategories.count (preset->path) > 0)
+            return preset->categories;
+    }
+
+    // Past the scan's budget and not yet reached by the task: read now, as SAVE writes what
+    // this gives and must not drop categories it never read.
+    const juce::File file (preset->path);
+    const auto stamp = FileStamp::of (file);
+    auto categories = PresetListing::fromFile (file).categories;
     const std::lock_guard<std::mutex> lock (listLock);
-    return preset != nullptr ? preset->categories : std::vector<juce::String>();
+    knownCategories[preset->path] = { stamp, categories };
+    preset->categories = categories;
+    return categories;
 }
 
 //==============================================================================
@@ -732,26 +813,54 @@ void PresetManager::scanCategories()
     for (size_t i = 0; running; ++i)
     {
         juce::String path;
+        bool user = false;
         juce::uint64 generation = 0;
         {
             const std::lock_guard<std::mutex> lock (listLock);
             if (i >= presets.size())
-                break;
+            {
+                // A rescan during the pass may have listed what it went past.
+                if (! categoriesPassAgain)
+                {
+                    categoriesTaskRunning = false;
+                    return;
+                }
+                categoriesPassAgain = false;
+                i = 0;
+                if (presets.empty())
+                    continue;
+            }
             if (presets[i]->kind != archiveEntry)
                 path = presets[i]->path;
+            user = presets[i]->kind == userFile;
             generation = listGeneration;
         }
 
         if (path.isNotEmpty() && juce::File::isAbsolutePath (path))
         {
-            auto categories = PresetListing::fromFile (juce::File (path)).categories;
+            const juce::File file (path);
+            const auto stamp = FileStamp::of (file);
+            std::optional<std::vector<juce::String>> categories;
+            if (user)
+            {
+                const std::lock_guard<std::mutex> lock (listLock);
+                if (const auto known = knownCategories.find (path); known != knownCategories.end() && known->second.stamp == stamp)
+                    categories = known->second.categories;
+            }
+            if (! categories.has_value())
+                categories = PresetListing::fromFile (file).categories;
 
             const std::lock_guard<std::mutex> lock (listLock);
+            if (user)
+                knownCategories[path] = { stamp, *categories };
             // Written only into the preset it was read for: the list has not changed since.
-            if (generation == listGeneration && i < presets.size() && presets[i]->categories != categories)
-                presets[i]->categories = std::move (categories);
+            if (generation == listGeneration && i < presets.size() && presets[i]->categories != *categories)
+                presets[i]->categories = std::move (*categories);
         }
 
         juce::Thread::sleep (4);
     }
+
+    const std::lock_guard<std::mutex> lock (listLock);
+    categoriesTaskRunning = false;
 }

@@ -103,8 +103,9 @@ public:
     void storeFavourites();
     void parseFavourites (juce::String text);
 
-    // A copy of a preset's categories, safe while the categories task runs.
-    std::vector<juce::String> getCategories (const Preset* preset) const;
+    // A copy of a preset's categories, safe while the categories task runs. A user preset whose
+    // categories the list has not read yet (past one scan's budget) has them read from its file.
+    std::vector<juce::String> getCategories (Preset* preset);
 
     // Flags shared with the processor and the editor.
     std::atomic<bool> modified { false };
@@ -143,6 +144,7 @@ private:
     void createDefaultPreset();
     void loadUserPresets();
     void deleteLegacyUserPresets (const juce::String& displayName);
+    void startCategoriesTask();
     void scanCategories();
     void sortPresets();
     void reloadFavourites();
@@ -157,6 +159,26 @@ private:
     mutable std::mutex listLock;
     juce::uint64 listGeneration = 0; // changes whenever the list is rebuilt or reordered
     bool userFolderAvailable = false;
+
+    // The categories read from each user preset file, by path, with the size and time the file
+    // had then: a rescan takes them over for a file that has not changed. Under `listLock`, as are
+    // the two flags of the categories task.
+    struct FileStamp
+    {
+        juce::int64 size = 0, modified = 0;
+
+        static FileStamp of (const juce::File& file);
+        bool operator== (const FileStamp& other) const noexcept { return size == other.size && modified == other.modified; }
+    };
+    struct KnownCategories
+    {
+        FileStamp stamp;
+        std::vector<juce::String> categories;
+    };
+    struct UserPresetFile;
+    std::map<juce::String, KnownCategories> knownCategories;
+    bool categoriesTaskRunning = false;
+    bool categoriesPassAgain = false;
     std::set<juce::String> favouritesRead;          // "DIRECTORY/NAME" of each stored favourite, as last read or written
     std::map<juce::String, bool> favouriteChanges; // stars set (true) or cleared here since, not yet stored
 

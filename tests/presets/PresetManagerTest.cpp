@@ -780,3 +780,62 @@ TEST (PresetManager, ClosingTimeGrowsLinearlyWithThePresets)
     std::cout << "1,000 presets closed in " << few * 1000.0 << " ms, 16,000 in " << many * 1000.0 << " ms\n";
     EXPECT_LT (many, 48.0 * few);
 }
+
+// A folder larger than one scan reads: a preset past the budget gets its categories from the
+// background task and keeps them through every rescan; and SAVE over it, before the task has read
+// it, writes the categories its file holds, not none.
+TEST (PresetManager, CategoriesPastTheScansBudgetAreNeverLost)
+{
+    TemporaryHome home;
+    const auto folder = home.userPresets();
+    folder.createDirectory();
+    std::string text = "<plist version=\"1.0\"><dict><key>Categories</key><array><string>big</string></array>"
+                       "<key>Notes</key><string>" + std::string (1000000, 'n') + "</string><key>Volume</key><real>-12</real></dict></plist>";
+    const auto first = folder.getChildFile ("Big 00.nbprs");
+    ASSERT_TRUE (first.replaceWithData (text.data(), text.size()));
+    for (int i = 1; i < 70; ++i)
+    {
+        const auto link = folder.getChildFile ("Big " + juce::String (i).paddedLeft ('0', 2) + ".nbprs");
+        ASSERT_EQ (::link (first.getFullPathName().toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+    }
+    const auto mine = writePresetFile (folder.getChildFile ("Zz Mine.nbprs"), "bass</string><string>experimental");
+    const std::vector<juce::String> categories { "bass", "experimental" };
+
+    auto listedUnderBass = [] (PresetManager& m) {
+        m.selectedCategories = { "bass" };
+        const auto listed = names (m.getFilteredPresets());
+        m.selectedCategories.clear();
+        return std::find (listed.begin(), listed.end(), "ZZ MINE") != listed.end();
+    };
+
+    {
+        SCOPED_TRACE ("SAVE before the task has read it");
+        ManagedPresets library;
+        library.manager.running = false;
+        library.initialise();
+        auto& m = library.manager;
+        auto* preset = library.find ("ZZ MINE", userFile);
+        ASSERT_NE (preset, nullptr);
+        ASSERT_TRUE (m.saveUserPreset ("Zz Mine", m.getCategories (preset))) << m.lastError; // as the editor's SAVE
+        EXPECT_EQ (PresetListing::fromFile (mine).categories, categories);
+    }
+
+    {
+        SCOPED_TRACE ("the task, then rescans");
+        writePresetFile (mine, "bass</string><string>experimental");
+        ManagedPresets library;
+        library.initialise();
+        auto& m = library.manager;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (60);
+        while (! listedUnderBass (m) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        ASSERT_TRUE (listedUnderBass (m)) << "the task never read it";
+
+        for (const char* other : { "Another", "Yet Another" })
+        {
+            ASSERT_TRUE (m.saveUserPreset (other, {}));
+            EXPECT_TRUE (listedUnderBass (m)) << "after saving " << other;
+            EXPECT_EQ (m.getCategories (library.find ("ZZ MINE", userFile)), categories);
+        }
+    }
+}

@@ -54,7 +54,7 @@ juce::String PresetLibrary::describe()
 
     juce::String text;
     std::set<juce::String> categories;
-    auto line = [&] (const Preset& preset) {
+    auto line = [&] (Preset& preset) {
         juce::StringArray names;
         for (const auto& c : manager.getCategories (&preset))
         {
@@ -82,7 +82,7 @@ juce::String PresetLibrary::describe()
         text << "\n";
 
         int count = 0;
-        for (const auto* preset : manager.presets)
+        for (auto* preset : manager.presets)
             if (preset->directory == directory && preset->kind != defaultState)
             {
                 line (*preset);
