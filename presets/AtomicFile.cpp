@@ -11,10 +11,10 @@
 namespace
 {
 // Hidden, and ending in neither a preset's nor the settings file's extension: no scan lists it.
+// Its name does not grow with the target's, so every name the file system takes can be saved.
 juce::File temporarySibling (const juce::File& target)
 {
-    return target.getSiblingFile ("." + target.getFileName() + ".saving-"
-                                  + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + ".tmp");
+    return target.getSiblingFile (".saving-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + ".tmp");
 }
 } // namespace
 

@@ -84,7 +84,7 @@ juce::Array<juce::File> listFolder (const juce::File& folder, EntryKind kind, co
                 continue; // hidden
 
             // Only regular files: a pipe, socket or device (or a link to one) would be opened.
-            const auto child = folder.getChildFile (juce::String::fromUTF8 (name, (int) length));
+            const auto child = childFile (folder, juce::String::fromUTF8 (name, (int) length));
             const bool wanted = kind == EntryKind::folder ? child.isDirectory()
                                                           : child.getFileName().endsWithIgnoreCase (suffix) && RegularFile::isRegular (child);
             if (wanted)
@@ -108,6 +108,11 @@ juce::File userFolder (juce::File::SpecialLocationType type)
         return xdgUserFolder ("XDG_DESKTOP_DIR", "Desktop");
    #endif
     return juce::File::getSpecialLocation (type);
+}
+
+juce::File childFile (const juce::File& folder, const juce::String& name)
+{
+    return juce::File (juce::File::addTrailingSeparator (folder.getFullPathName()) + name);
 }
 
 bool ensureDirectory (const juce::File& folder)

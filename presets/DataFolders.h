@@ -25,6 +25,11 @@ juce::File userDataFolder (const juce::String& sub);
 // The shared folder when it exists, otherwise an empty juce::File.
 juce::File sharedDataFolder (const juce::String& sub);
 
+// The file of that name inside the folder, the name taken as it stands: juce::File::getChildFile
+// reads a leading "~" as a home folder and "..", "." and separators as a path, so a preset named
+// "~raw" would be looked for, or saved, elsewhere.
+juce::File childFile (const juce::File& folder, const juce::String& name);
+
 // The regular files of a folder (not of its subfolders) whose names end in "." + extension, in
 // any case, hidden files left out, sorted by path.
 juce::Array<juce::File> presetFilesIn (const juce::File& folder, const juce::String& extension);

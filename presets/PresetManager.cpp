@@ -640,12 +640,17 @@ bool PresetManager::saveUserPreset (juce::String typedName, std::vector<juce::St
         return false;
     }
 
-    // Overwriting keeps the preset's own file, whatever case its name was typed in before.
+    // Overwriting keeps the preset's own file, whatever case its name was typed in before; of two
+    // files whose names differ only in case (copied in from elsewhere), the one loaded now.
     const auto upperName = upperCase (check.name);
-    auto target = folder.getChildFile (check.name + "." + juce::String (extension));
+    auto target = childFile (folder, check.name + "." + juce::String (extension));
+    const Preset* overwritten = nullptr;
     for (const auto* preset : presets)
-        if (preset->kind == userFile && preset->name == upperName && juce::File (preset->path).getParentDirectory() == folder)
-            target = juce::File (preset->path);
+        if (preset->kind == userFile && preset->name == upperName && juce::File (preset->path).getParentDirectory() == folder
+            && (overwritten == nullptr || preset == currentPreset))
+            overwritten = preset;
+    if (overwritten != nullptr)
+        target = juce::File (overwritten->path);
 
     std::unique_ptr<juce::XmlElement> xml (parser->writePreset (delegate->copyState(), delegate->getParameterList(), categories));
 

@@ -209,6 +209,42 @@ TEST_F (PresetLibrary, RefusedNamesWriteNothing)
     EXPECT_EQ (m.currentPreset->name, "ELECTRICITY");
 }
 
+// A name the check accepts saves as a file of the user Presets folder and is loaded from it: one
+// that starts with "~" (which JUCE's getChildFile takes for a home folder) and one as long as a
+// file name may be, in one byte or two per character. One byte more is refused, with its reason,
+// before anything is written. A file so named, copied in, is listed.
+TEST_F (PresetLibrary, EveryNameTheCheckAcceptsSavesInTheFolder)
+{
+    const auto longest = juce::String::repeatedString ("x", 249); // with ".nbprs", 255 bytes
+    const auto longestWide = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\xa9"), 124) + "x";
+    ASSERT_EQ (longestWide.getNumBytesAsUTF8(), 249u);
+    auto inFolder = [this] (const juce::String& name) { return juce::File (home.userPresets().getFullPathName() + "/" + name + ".nbprs"); };
+
+    for (const auto& name : { juce::String ("~tilde"), juce::String ("~"), longest, longestWide })
+    {
+        SCOPED_TRACE (name.substring (0, 12));
+        processor.set ("Volume", -20.0);
+        const bool saved = m.saveUserPreset (name, {});
+        EXPECT_TRUE (saved) << m.lastError;
+        if (! saved)
+            continue;
+        EXPECT_TRUE (inFolder (name).existsAsFile());
+        ASSERT_NE (m.getCurrentPreset(), nullptr);
+        EXPECT_EQ (m.getCurrentPreset()->path, inFolder (name).getFullPathName());
+    }
+
+    m.lastError.clear();
+    EXPECT_FALSE (m.saveUserPreset (longest + "x", {}));
+    EXPECT_TRUE (m.lastError.contains ("too long")) << m.lastError;
+
+    writePresetFile (inFolder ("~raw"));
+    ASSERT_TRUE (m.saveUserPreset ("Rescanned", {}));
+    auto* raw = library.find ("~RAW", userFile);
+    ASSERT_NE (raw, nullptr);
+    EXPECT_TRUE (m.loadPreset (raw)) << m.lastError;
+    EXPECT_EQ (home.folder.findChildFiles (juce::File::findFiles, false, "*").size(), 0) << "nothing written in the home folder";
+}
+
 TEST_F (PresetLibrary, SavingWritesLoadsAndOverwritesOneFile)
 {
 

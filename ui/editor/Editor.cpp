@@ -520,9 +520,9 @@ juce::Result Editor::savePresetAs (juce::String name, std::vector<juce::String> 
         return failure ("The preset could not be saved.");
 
     header->setPresets (presetManager->getFilteredPresets());
-    // The manager has selected the saved preset, also when the typed name, saved trimmed, is
-    // not found by name: the browser must show it, as the old pointers are gone.
-    presetManager->selectPresetByName (name, true);
+    // The manager has made the file just written the current and selected preset, loaded back
+    // from it. Looking it up by name could load another: two files whose names differ only in
+    // case list under one name.
     if (auto* selected = presetManager->getSelectedPreset())
         header->presetBrowser->selectPreset (selected, presetManager->getCategories (selected));
     return juce::Result::ok();

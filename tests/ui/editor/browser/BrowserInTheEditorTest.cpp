@@ -11,6 +11,8 @@
 #include "ui/editor/Page.h"
 #include "ui/graphics/Palette.h"
 
+#include <map>
+
 #include <sys/stat.h>
 
 using namespace editortest;
@@ -417,4 +419,63 @@ TEST_F (EditorTest, AStarSetOrClearedInOneInstanceIsNeverUndoneByAnother)
     b.editor = nullptr;
     b.processor = nullptr;
     EXPECT_EQ (inodeOf (file), written) << "closing wrote the file again";
+}
+
+// Two files whose names differ only in case, copied in from elsewhere, list under one name. Saved
+// under that name, the sound just saved stays current, from the file just written, whatever the
+// case of the files; the next SAVE writes that file again and loads nothing else.
+TEST_F (EditorTest, TheSoundJustSavedStaysCurrentBesideAFileOfTheSameNameInAnotherCase)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display";
+
+    // The Volume a preset file holds.
+    auto volumeIn = [] (const juce::File& file) {
+        return file.loadFileAsString().fromFirstOccurrenceOf ("<key>Volume</key>", false, false).fromFirstOccurrenceOf ("<real>", false, false).getFloatValue();
+    };
+
+    const std::pair<const char*, const char*> twins[] = { { "bass", "BASS" }, { "BASS", "bass" }, { "Bass", "bASS" } };
+    for (const auto& [one, other] : twins)
+    {
+        SCOPED_TRACE (juce::String (one) + " and " + other);
+        TemporaryHome home;
+        std::map<juce::String, juce::String> before;
+        for (const auto& [name, volume] : { std::pair (one, "-12"), std::pair (other, "-9") })
+        {
+            const auto file = home.userPresets().getChildFile (juce::String (name) + ".nbprs");
+            file.getParentDirectory().createDirectory();
+            before[file.getFullPathName()] = juce::String ("<plist><dict><key>Volume</key><real>") + volume + "</real></dict></plist>";
+            ASSERT_TRUE (file.replaceWithText (before[file.getFullPathName()]));
+        }
+
+        Instance instance;
+        auto& manager = instance.processor->getPresetManager();
+        auto& volume = *instance.processor->parameters.getParameter ("Volume");
+        auto playing = [&volume] { return volume.convertFrom0to1 (volume.getValue()); };
+        auto setVolume = [&volume] (float dB) { volume.setValueNotifyingHost (volume.convertTo0to1 (dB)); };
+
+        setVolume (-3.0f);
+        ASSERT_TRUE (instance.editor->savePresetAs ("Bass", {}).wasOk());
+        auto* saved = manager.getCurrentPreset();
+        ASSERT_NE (saved, nullptr);
+        const juce::File savedFile (saved->path);
+        EXPECT_NEAR (playing(), -3.0f, 0.1f);
+        EXPECT_NEAR (volumeIn (savedFile), playing(), 0.001f) << savedFile.getFileName();
+        EXPECT_EQ (manager.getSelectedPreset(), saved);
+
+        setVolume (-6.0f);
+        ASSERT_TRUE (instance.editor->savePreset (saved).wasOk());
+        ASSERT_NE (manager.getCurrentPreset(), nullptr);
+        EXPECT_EQ (manager.getCurrentPreset()->path, savedFile.getFullPathName());
+        EXPECT_NEAR (playing(), -6.0f, 0.1f);
+        EXPECT_NEAR (volumeIn (savedFile), playing(), 0.001f);
+
+        for (const auto& [path, text] : before)
+        {
+            if (path != savedFile.getFullPathName())
+            {
+                EXPECT_EQ (juce::File (path).loadFileAsString(), text) << "the other file keeps its own sound";
+            }
+        }
+    }
 }
