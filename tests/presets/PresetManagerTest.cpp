@@ -466,6 +466,18 @@ TEST (PresetManager, FavouritesLines)
     library.find ("GLASS PAD", archiveEntry)->setFavourite (true);
     m.storeFavourites();
     EXPECT_EQ (library.processor.storedFavourites, "FOUNDATIONS/BELL PLUCK\nATMOSPHERE/GLASS PAD\n");
+
+    // A store that cannot be made now keeps the change, shown through a re-read, for the next.
+    auto* reese = library.find ("REESE", archiveEntry);
+    library.processor.storeBusy = true;
+    reese->setFavourite (true);
+    m.storeFavourites();
+    library.processor.reloadFavourites();
+    EXPECT_TRUE (reese->favourite);
+    library.processor.storeBusy = false;
+    library.find ("GLASS PAD", archiveEntry)->setFavourite (false);
+    m.storeFavourites();
+    EXPECT_EQ (library.processor.storedFavourites, "FOUNDATIONS/BELL PLUCK\nLOW END/REESE\n");
 }
 
 TEST (PresetManager, FavouritesSurviveAMissingUserFolder)

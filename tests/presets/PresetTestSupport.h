@@ -35,6 +35,8 @@ public:
 
     bool storeFavourites (const FavouritesChange& change) override
     {
+        if (storeBusy)
+            return false;
         storedFavourites = change (storedFavourites);
         ++favouriteStores;
         return true;
@@ -56,6 +58,7 @@ public:
     juce::ValueTree state;
     PresetManager* manager = nullptr;
     juce::String storedFavourites;
+    bool storeBusy = false; // another writer holds the store
     int loads = 0;
     int favouriteStores = 0;
 };

@@ -2,6 +2,7 @@
 // JUCE has; and what cannot be read safely is refused with its reason.
 
 #include "processor/SettingsFile.h"
+#include "processor/SettingsFileLock.h"
 
 #include "presets/AtomicFile.h"
 
@@ -562,4 +563,23 @@ TEST (SettingsFile, ASaveKeepsTheFilesMode)
         ASSERT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
         EXPECT_EQ (info.st_mode & 0777, mode >= 0 ? (mode_t) mode : 0666 & ~umaskNow);
     }
+}
+
+// Another writer holding the lock past the save's patience: nothing is written, the change waits,
+// and the next save once the lock is free writes it.
+TEST (SettingsFile, ALockHeldElsewhereLeavesTheChangeWaiting)
+{
+    TemporaryHome home;
+    const auto file = home.folder.getChildFile ("test.settings");
+    SettingsFile settings (file, optionsFor (juce::PropertiesFile::storeAsCompressedBinary));
+    settings.setValue ("favourites", "MOTION/PULSE\n");
+    {
+        const SettingsFileLock held (file);
+        ASSERT_TRUE (held.isHeld());
+        EXPECT_FALSE (settings.save());
+        EXPECT_FALSE (file.exists());
+        EXPECT_TRUE (settings.needsToBeSaved());
+    }
+    EXPECT_TRUE (settings.saveIfNeeded());
+    EXPECT_EQ (SettingsFile::read (file).values["favourites"], "MOTION/PULSE\n");
 }
