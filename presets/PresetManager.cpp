@@ -349,11 +349,11 @@ void PresetManager::loadUserPresets()
         }
     }
 
-    // Stars set or cleared on the presets about to be replaced are this instance's changes.
-    noteFavouriteChanges();
-
     {
         const std::lock_guard<std::mutex> lock (listLock);
+
+        // Stars set or cleared on the presets about to be replaced are this instance's changes.
+        noteFavouriteChanges();
 
         // The user presets are about to be replaced; remember which files the two pointers name.
         auto fileOf = [] (const Preset* p) { return p != nullptr && p->kind == userFile ? p->path : juce::String(); };
@@ -729,8 +729,11 @@ bool PresetManager::deleteUserPreset (Preset* preset)
         currentPreset = nullptr;
         selectedPreset = nullptr;
     }
-    if (std::none_of (presets.begin(), presets.end(), [&line] (const Preset* p) { return favouriteLine (*p) == line; }))
-        favouriteChanges[line] = false;
+    {
+        const std::lock_guard<std::mutex> lock (listLock);
+        if (std::none_of (presets.begin(), presets.end(), [&line] (const Preset* p) { return favouriteLine (*p) == line; }))
+            favouriteChanges[line] = false;
+    }
     storeFavourites();
     return true;
 }
@@ -793,21 +796,30 @@ void PresetManager::storeFavourites()
     if (delegate == nullptr)
         return;
 
-    noteFavouriteChanges();
-    if (favouriteChanges.empty())
+    std::map<juce::String, bool> changes;
+    {
+        const std::lock_guard<std::mutex> lock (listLock);
+        noteFavouriteChanges();
+        changes = favouriteChanges;
+    }
+    if (changes.empty())
         return;
 
+    // Not under the list's lock: the store may wait for another writer.
     juce::String written;
-    const auto changes = favouriteChanges;
     if (! delegate->storeFavourites ([&written, &changes] (const juce::String& stored) { return written = withChanges (stored, changes); }))
         return; // kept for the next store
 
-    favouriteChanges.clear();
+    const std::lock_guard<std::mutex> lock (listLock);
+    for (const auto& [line, on] : changes)
+        if (const auto change = favouriteChanges.find (line); change != favouriteChanges.end() && change->second == on)
+            favouriteChanges.erase (change);
     applyFavourites (written);
 }
 
 void PresetManager::parseFavourites (juce::String text)
 {
+    const std::lock_guard<std::mutex> lock (listLock);
     noteFavouriteChanges();
     applyFavourites (text);
 }

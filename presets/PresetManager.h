@@ -14,7 +14,10 @@
 //   restore may call on a thread of its own (JUCE's Linux VST3 wrapper runs the timers on a
 //   thread of the plug-in's until the host attaches its event loop): they read the list and
 //   the two pointers under `listLock`, and every write of the pointers holds it; the editor
-//   reads them through getCurrentPreset() and getSelectedPreset() for the same reason.
+//   reads them through getCurrentPreset() and getSelectedPreset() for the same reason;
+// - the favourites, which that timer re-reads (refreshListIfChanged()) while the host's thread
+//   may make, rescan or close the library: stars are read, changed and shown under `listLock`,
+//   and the stored favourites are written outside it.
 // The list is never sorted, and the settings file never read, on the audio thread: the
 // processor's timer calls refreshListIfChanged().
 //
@@ -148,6 +151,7 @@ private:
     void scanCategories();
     void sortPresets();
     void reloadFavourites();
+    // With `listLock` held.
     void noteFavouriteChanges();
     void applyFavourites (const juce::String& stored);
     void showFavourites();
@@ -179,6 +183,8 @@ private:
     std::map<juce::String, KnownCategories> knownCategories;
     bool categoriesTaskRunning = false;
     bool categoriesPassAgain = false;
+    // Under `listLock`: the processor's timer may re-read the favourites on a thread of its own
+    // while a host's thread makes, rescans or closes the library.
     std::set<juce::String> favouritesRead;          // "DIRECTORY/NAME" of each stored favourite, as last read or written
     std::map<juce::String, bool> favouriteChanges; // stars set (true) or cleared here since, not yet stored
 
