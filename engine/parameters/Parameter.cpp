@@ -1,8 +1,9 @@
 #include "engine/parameters/Parameter.h"
 
+#include "engine/parameters/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace
 {
@@ -17,18 +18,6 @@ int32_t orFlags (std::initializer_list<int32_t> flags)
 ParameterSpec integerSpec (float minimum, float maximum, std::initializer_list<int32_t> flags, float scale)
 {
     return ParameterSpec (minimum, maximum, unitInteger, flags, scale);
-}
-
-// A value that rounds to zero reads "0", never "-0": hosts show these texts in their automation
-// lanes, where a negative zero looks like a different value.
-std::string fixed (double value, int decimals)
-{
-    char text[64];
-    std::snprintf (text, sizeof (text), "%.*f", decimals, value);
-    std::string result (text);
-    if (result[0] == '-' && result.find_first_not_of ("0.", 1) == std::string::npos)
-        result.erase (0, 1);
-    return result;
 }
 } // namespace
 
@@ -88,12 +77,12 @@ std::string Parameter::formatNumber (float x, int decimals) const
     if (std::fabs (maximum) < 1.0f && std::fabs (minimum) < 1.0f)
     {
         // Values that never reach 1 drop the leading zero: 0.50 -> .50, -0.25 -> -.25.
-        auto text = fixed (x, 2);
+        auto text = NumberText::fixed (x, 2);
         const std::size_t digit = text[0] == '-' ? 1 : 0;
         text.erase (digit, 1);
         return text;
     }
-    return fixed (x, decimals);
+    return NumberText::fixed (x, decimals);
 }
 
 std::string Parameter::getText (float v) const
@@ -107,11 +96,11 @@ std::string Parameter::getText (float v) const
     if (! values.empty())
     {
         const float entry = values[(std::size_t) listIndexFor (v, values.size())];
-        auto text = fixed (entry, 6);
+        auto text = NumberText::fixed (entry, 6);
         const auto point = text.find ('.');
         const auto lastDigit = text.find_last_not_of ('0');
         const int k = (point == std::string::npos || lastDigit <= point) ? 0 : (int) (lastDigit - point);
-        return fixed (entry, k);
+        return NumberText::fixed (entry, k);
     }
 
     switch (unit)

@@ -1,10 +1,10 @@
 #include "ui/controls/OstrelContainer.h"
 
+#include "engine/parameters/NumberText.h"
 #include "engine/parameters/Parameter.h"
 #include "ui/views/ParameterEdits.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <typeinfo>
 
 namespace
@@ -113,12 +113,7 @@ const OstrelControlSetting* OstrelContainer::settingAt (std::size_t position) co
 
 juce::String OstrelContainer::valueText (float value, const juce::String& unit)
 {
-    char text[48];
-    std::snprintf (text, sizeof (text), "%.1f", (double) value);
-    juce::String number (text);
-    if (number.startsWithChar ('-') && number.containsOnly ("-0."))
-        number = number.substring (1); // never a negative zero
-    return number + unit;
+    return juce::String (NumberText::fixed (value, 1)) + unit;
 }
 
 void OstrelContainer::apply (std::size_t i, float v)

@@ -1,6 +1,7 @@
 #include "ui/controls/QuintelViewContainer.h"
 
 #include "engine/parameters/NoteFrequency.h"
+#include "engine/parameters/NumberText.h"
 #include "engine/parameters/ParameterBase.h"
 #include "ui/controls/EngineLink.h"
 #include "ui/graphics/EmbeddedFonts.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace
 {
@@ -67,20 +67,11 @@ juce::String QuintelViewContainer::frequencyText (float hertz)
     const int n = (int) std::lround (note);
     const float deviation = note - (float) n;
 
-    char text[32];
-    std::snprintf (text, sizeof (text), "%.2f", (double) deviation);
-    juce::String deviationText (text);
-    if (deviationText.containsOnly ("-0."))
-        deviationText = "0.00"; // never a negative zero
-    else if (deviation > 0.0f)
+    auto deviationText = NumberText::fixed (deviation, 2);
+    if (deviation > 0.0f && deviationText != "0.00")
         deviationText = "+" + deviationText;
 
-    std::snprintf (text, sizeof (text), "%.1f", (double) hertz);
-    juce::String hertzText (text);
-    if (hertzText.containsOnly ("-0."))
-        hertzText = "0.0";
-
-    return noteName (n) + "\n" + deviationText + "\n" + hertzText + "Hz";
+    return noteName (n) + "\n" + juce::String (deviationText) + "\n" + juce::String (NumberText::fixed (hertz, 1)) + "Hz";
 }
 
 void QuintelViewContainer::resized()

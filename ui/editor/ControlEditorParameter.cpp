@@ -1,5 +1,6 @@
 #include "ui/editor/ControlEditorParameter.h"
 
+#include "engine/parameters/NumberText.h"
 #include "engine/parameters/Parameter.h"
 #include "processor/TypedValue.h"
 #include "ui/controls/ClickEdit.h"
@@ -8,18 +9,10 @@
 #include "ui/views/ParameterEdits.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace
 {
 const juce::Colour panelButtonColour = Palette::background.brighter (0.04f); // 0xff252525
-
-juce::String generalFormat (float value)
-{
-    char text[32];
-    std::snprintf (text, sizeof (text), "%g", (double) value);
-    return text;
-}
 } // namespace
 
 ControlEditorParameter::ControlEditorParameter()
@@ -98,10 +91,12 @@ void ControlEditorParameter::setTarget (ControlEditorTarget target)
             v = (rangeEnd - rangeStart) * v + rangeStart;
     }
 
-    // A listed parameter's value is a place in its list, which reads as no value: it shows, and
-    // so is edited, as the text the parameter shows ("1/16", "4bars").
-    const bool showsListText = parameter != nullptr && parameter->hasValueList() && ! hasCustomRange;
-    valueEditor->setText (showsListText ? juce::String::fromUTF8 (parameter->getText (v).c_str()) : generalFormat (v), true);
+    // A listed parameter's value is a place in its list, which reads as no value, and a switch's
+    // is a bare 0 or 1: each shows, and so is edited, as the text the parameter shows ("1/16",
+    // "4bars", "On").
+    const bool showsText = parameter != nullptr && (parameter->hasValueList() || parameter->unit == unitOnOff) && ! hasCustomRange;
+    const auto shown = showsText ? parameter->getText (v) : NumberText::general (v);
+    valueEditor->setText (juce::String::fromUTF8 (shown.c_str()), true);
     nameLabel->setText (target.entry.name, juce::dontSendNotification);
     unitLabel->setText (hasCustomRange && customUnit.isNotEmpty() ? customUnit : unitSuffix(), juce::dontSendNotification);
 

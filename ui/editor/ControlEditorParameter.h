@@ -2,8 +2,9 @@
 
 // One panel of the control editor: a parameter's name, its value as an editable number with its
 // unit, "OK" and "Set to default value". A rate that the editor shows as a period is edited in
-// milliseconds (4 Hz shows 250 ms); a note length shows as its text ("1/16"); a control with a
-// scale of its own shows and takes values on that scale.
+// milliseconds (4 Hz shows 250 ms); a note length shows as its text ("1/16"), a switch as its
+// word ("On"); a control with a scale of its own shows and takes values on that scale. Numbers
+// show with a point whatever the locale, so every text shown reads back.
 //
 // A number typed alone (or followed by the unit shown beside it) is in that unit and scale. Text
 // that names another unit ("2 kHz", "0,5 s") or a choice ("Osc 2", "1/16") is read as it says,

@@ -10,6 +10,7 @@
 #include <EditorBinaryData.h>
 
 #include <algorithm>
+#include <locale>
 #include <sstream>
 
 namespace
@@ -43,6 +44,7 @@ juce::Image renderIconImage (juce::Path path, float size, float weight)
 std::array<int, 3> parseVersion (const juce::String& text)
 {
     std::istringstream stream (text.toStdString());
+    stream.imbue (std::locale::classic()); // a host's global locale may group digits with the point
     std::array<int, 3> parts { 0, 0, 0 };
     for (size_t i = 0; i < parts.size(); ++i)
     {

@@ -2,29 +2,19 @@
 
 #include "engine/dsp/BiquadCoefficients.h"
 #include "engine/parameters/NoteFrequency.h"
+#include "engine/parameters/NumberText.h"
 #include "ui/graphics/EditorMetrics.h"
 #include "ui/views/NoteScale.h"
 #include "ui/views/ParameterEdits.h"
 #include "ui/views/ViewColours.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace
 {
 float finiteOr (float value, float fallback) noexcept
 {
     return std::isfinite (value) ? value : fallback;
-}
-
-// "%.*f" without a minus sign on a value that rounds to zero.
-juce::String fixed (float value, int decimals)
-{
-    char text[48];
-    std::snprintf (text, sizeof (text), "%.*f", decimals, (double) value);
-    if (text[0] == '-' && juce::String (text + 1).containsOnly ("0."))
-        return text + 1;
-    return text;
 }
 
 int toPixel (float coordinate) noexcept
@@ -190,7 +180,8 @@ void DoubleFilterView::updateFilterLabel (bool first, float frequency, float res
     secondLabel.setColour (juce::Label::textColourId, secondOn && ! dimmed ? juce::Colours::white : juce::Colours::grey);
 
     auto& label = first ? firstLabel : secondLabel;
-    label.setText (fixed (frequency, 0) + " Hz\n" + fixed (resonance, 1) + " dB", juce::dontSendNotification);
+    label.setText (juce::String (NumberText::fixed (frequency, 0)) + " Hz\n" + juce::String (NumberText::fixed (resonance, 1)) + " dB",
+                   juce::dontSendNotification);
 }
 
 juce::Path DoubleFilterView::makeDoubleResponsePath (float f1, float r1, float g1, float f2, float r2, float g2)

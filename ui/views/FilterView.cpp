@@ -2,12 +2,12 @@
 
 #include "engine/dsp/BiquadCoefficients.h"
 #include "engine/parameters/NoteFrequency.h"
+#include "engine/parameters/NumberText.h"
 #include "ui/graphics/EditorMetrics.h"
 #include "ui/views/ParameterEdits.h"
 #include "ui/views/ViewColours.h"
 
 #include <cmath>
-#include <cstdio>
 
 FilterView::FilterView()
 {
@@ -123,9 +123,7 @@ juce::Path FilterView::makeResponsePath (float cutoff, float resonance) const
 
 juce::String FilterView::labelText (float cutoff, float resonance)
 {
-    char text[64];
-    std::snprintf (text, sizeof (text), "F: %.0fHz / Q: %.2fdB", (double) cutoff, (double) resonance);
-    return text;
+    return "F: " + NumberText::fixed (cutoff, 0) + "Hz / Q: " + NumberText::fixed (resonance, 2) + "dB";
 }
 
 void FilterView::updateLabel (float cutoff, float resonance)

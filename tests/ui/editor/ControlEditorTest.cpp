@@ -6,11 +6,13 @@
 #include "ParameterTestProcessor.h"
 
 #include "engine/parameters/Parameter.h"
+#include "juce/ScopedLocale.h"
 #include "juce/TemporaryHome.h"
 #include "processor/HostParameterLayout.h"
 #include "processor/NimboProcessor.h"
 #include "ui/editor/ControlEditorOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -273,6 +275,7 @@ TEST_F (ControlEditorTypedTexts, ReadAsMeantOrRefusedAlikeByTheEditorAndTheHost)
         // A choice and a switch also take their plain values.
         { "FmDestination", 0.0f, "2", 2.0f },
         { "FilterState", 0.0f, "1", 1.0f },
+        { "Retrigger", 1.0f, "0", 0.0f },
         // A unit of another kind, one a parameter's unit does not admit, or a prefix without a
         // frequency or a time.
         { "Glide", 100.0f, "2 kHz", refused },
@@ -325,40 +328,59 @@ TEST_F (ControlEditorTypedTexts, ReadAsMeantOrRefusedAlikeByTheEditorAndTheHost)
 }
 
 // Every text the instrument shows for a value, the host's and the control editor's own, reads back
-// to that value in the control editor.
-TEST_F (ControlEditorTypedTexts, EveryShownTextReadsBack)
+// to that value in the control editor, alike in the C locale and in one with a decimal comma that
+// a host may set: numbers show with a point, and a switch shows its own word.
+TEST_F (ControlEditorTypedTexts, EveryShownTextReadsBackInAnyLocale)
 {
-    for (const auto* p : list.parameters)
+    std::vector<juce::String> textsInC;
+    for (const char* locale : { "C", "de_DE.UTF-8" })
     {
-        auto& h = host (p->id.c_str());
-        SCOPED_TRACE (p->id);
-        const int steps = std::min (h.getNumSteps() - 1, 50);
-        for (int s = 0; s <= steps; ++s)
+        SCOPED_TRACE (locale);
+        const ScopedLocale inForce (locale);
+        ASSERT_TRUE (inForce.isSet()) << "neither installed nor made with localedef";
+
+        std::vector<juce::String> texts;
+        for (const auto* p : list.parameters)
         {
-            const float value = (float) s / (float) steps;
-            open (h, h.convertFrom0to1 (value));
-            const float shown = h.getValue();
-            const auto hostText = h.getText (shown, 1024);
+            auto& h = host (p->id.c_str());
+            SCOPED_TRACE (p->id);
+            const int steps = std::min (h.getNumSteps() - 1, 50);
+            for (int s = 0; s <= steps; ++s)
+            {
+                const float value = (float) s / (float) steps;
+                open (h, h.convertFrom0to1 (value));
+                const float shown = h.getValue();
+                const auto hostText = h.getText (shown, 1024);
 
-            // The editor's own text has six significant digits.
-            const auto editorText = panel.valueEditor->getText();
-            h.setValueNotifyingHost (shown < 0.5f ? 1.0f : 0.0f);
-            panel.valueEditor->setText (editorText, false);
-            EXPECT_TRUE (panel.commitValue()) << editorText;
-            EXPECT_NEAR (plain (h), h.convertFrom0to1 (shown), 1.0e-5f * std::max (1.0f, std::abs (h.convertFrom0to1 (shown))))
-                << "\"" << editorText << "\"";
+                // The editor's own text has six significant digits.
+                const auto editorText = panel.valueEditor->getText();
+                texts.insert (texts.end(), { hostText, editorText });
+                if (p->unit == unitOnOff)
+                    EXPECT_EQ (editorText, hostText) << "a switch shows its word";
+                h.setValueNotifyingHost (shown < 0.5f ? 1.0f : 0.0f);
+                panel.valueEditor->setText (editorText, false);
+                EXPECT_TRUE (panel.commitValue()) << editorText;
+                EXPECT_NEAR (plain (h), h.convertFrom0to1 (shown), 1.0e-5f * std::max (1.0f, std::abs (h.convertFrom0to1 (shown))))
+                    << "\"" << editorText << "\"";
 
-            // The host's text is rounded for display: it reads back to a value that shows the same
-            // (or the next step's) text; a rounded zero may lose its sign ("-0dB" is 0dB).
-            h.setValueNotifyingHost (shown < 0.5f ? 1.0f : 0.0f);
-            panel.valueEditor->setText (hostText, false);
-            EXPECT_TRUE (panel.commitValue()) << hostText;
-            const float read = h.getValue();
-            const auto textOf = [&h] (float v) { return h.getText (juce::jlimit (0.0f, 1.0f, v), 1024); };
-            const auto sameText = [&] (float v) { return textOf (v) == hostText || "-" + textOf (v) == hostText; };
-            EXPECT_TRUE (sameText (read) || sameText (read - 0.001f) || sameText (read + 0.001f))
-                << "\"" << hostText << "\" reads back as \"" << textOf (read) << "\"";
+                // The host's text is rounded for display: it reads back to a value that shows the
+                // same (or the next step's) text; a rounded zero may lose its sign ("-0dB" is 0dB).
+                h.setValueNotifyingHost (shown < 0.5f ? 1.0f : 0.0f);
+                panel.valueEditor->setText (hostText, false);
+                EXPECT_TRUE (panel.commitValue()) << hostText;
+                const float read = h.getValue();
+                const auto textOf = [&h] (float v) { return h.getText (juce::jlimit (0.0f, 1.0f, v), 1024); };
+                const auto sameText = [&] (float v) { return textOf (v) == hostText || "-" + textOf (v) == hostText; };
+                EXPECT_TRUE (sameText (read) || sameText (read - 0.001f) || sameText (read + 0.001f))
+                    << "\"" << hostText << "\" reads back as \"" << textOf (read) << "\"";
+            }
         }
+
+        if (textsInC.empty())
+            textsInC = texts;
+        ASSERT_EQ (texts.size(), textsInC.size());
+        const auto [here, inC] = std::mismatch (texts.begin(), texts.end(), textsInC.begin());
+        EXPECT_TRUE (here == texts.end()) << "\"" << *here << "\" where the C locale shows \"" << *inC << "\"";
     }
 }
 
