@@ -7,7 +7,9 @@
  #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -53,14 +55,23 @@ RegularFile RegularFile::read (const juce::File& file, size_t maximumBytes)
         result.status = Status::tooLarge;
     else
     {
-        // The size when opened: a file written meanwhile is read as far as it was then.
-        const auto wanted = (size_t) info.st_size;
-        result.data.setSize (wanted);
+        // To the end of the file, whatever size it reports: a file of the kernel's (/proc/cpuinfo)
+        // reports 0 and holds text, and a file may grow after the look. One byte past the limit
+        // tells that it is too large.
+        const size_t limit = maximumBytes < std::numeric_limits<size_t>::max() ? maximumBytes + 1 : maximumBytes;
+        constexpr size_t firstPiece = 4096;
+        size_t capacity = std::min (limit, std::max ((size_t) info.st_size + 1, firstPiece)); // room to meet the end
+        result.data.setSize (capacity);
         result.status = Status::loaded;
         size_t total = 0;
-        while (total < wanted)
+        while (total < limit)
         {
-            const auto n = ::read (descriptor, static_cast<char*> (result.data.getData()) + total, wanted - total);
+            if (total == capacity)
+            {
+                capacity = capacity > limit / 2 ? limit : capacity * 2;
+                result.data.setSize (capacity);
+            }
+            const auto n = ::read (descriptor, static_cast<char*> (result.data.getData()) + total, capacity - total);
             if (n == 0)
                 break;
             if (n < 0)
@@ -72,6 +83,8 @@ RegularFile RegularFile::read (const juce::File& file, size_t maximumBytes)
             }
             total += (size_t) n;
         }
+        if (result.status == Status::loaded && total > maximumBytes)
+            result.status = Status::tooLarge;
         result.data.setSize (result.status == Status::loaded ? total : 0);
     }
     ::close (descriptor);

@@ -5,7 +5,8 @@
 // socket or a device, itself or through a symbolic link. Opening a pipe for reading waits for a
 // writer that never comes, and a device may never end, so only regular files are opened: the
 // type is looked up first, the file is opened without waiting and its type checked again on the
-// open file (it may have been swapped in between), and no more than the given size is read.
+// open file (it may have been swapped in between). A file is read to its end, whatever size it
+// reports (files of the kernel's report 0), and never more than one byte past the given size.
 
 #include <juce_core/juce_core.h>
 

@@ -92,3 +92,28 @@ TEST (RegularFile, OnlyRegularFilesAreOpenedWhateverANameLeadsTo)
         listed.add (f.getFileNameWithoutExtension());
     EXPECT_EQ (listed, juce::StringArray ({ "large", "link-to-regular", "regular" }));
 }
+
+// A file is read to its end whatever size it reports: the kernel's files report 0 and hold text.
+// The limit still holds, told by the one byte past it.
+TEST (RegularFile, IsReadToItsEndWhateverSizeItReports)
+{
+    const juce::File version ("/proc/version");
+    std::string text;
+    {
+        std::FILE* file = std::fopen ("/proc/version", "rb");
+        ASSERT_NE (file, nullptr);
+        for (int c; (c = std::fgetc (file)) != EOF;)
+            text += (char) c;
+        std::fclose (file);
+    }
+    ASSERT_FALSE (text.empty());
+    ASSERT_EQ (version.getSize(), 0) << "reports no size";
+
+    const auto whole = RegularFile::read (version, text.size());
+    EXPECT_EQ (whole.status, RegularFile::Status::loaded);
+    EXPECT_EQ (whole.data.toString().toStdString(), text);
+
+    const auto cut = RegularFile::read (version, text.size() - 1);
+    EXPECT_EQ (cut.status, RegularFile::Status::tooLarge);
+    EXPECT_EQ (cut.data.getSize(), 0u);
+}
