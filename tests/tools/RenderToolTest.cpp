@@ -274,37 +274,65 @@ TEST (RenderTool, RefusesUnknownParametersAndPresetsAndWritesNothing)
     EXPECT_FALSE (file.exists());
 }
 
-// The input is read as the plug-in reads files from outside: only a regular file within the
-// limit. A device never ends and a named pipe waits for a writer, so neither is opened.
-TEST (RenderTool, ReadsOnlyARegularFileWithinTheLimit)
+// The input is read as the plug-in reads files from outside: only a regular file, to its end
+// whatever size it reports, within the limit. A device never ends and a named pipe waits for a
+// writer, so neither is opened. A name is taken as the system takes it ("take.txt/" names no
+// file), and the output is never the input, by whatever name it is reached.
+TEST (RenderTool, ReadsOnlyARegularFileWithinTheLimitAndNeverWritesOverIt)
 {
     TemporaryHome home;
+    const auto path = [] (const juce::File& file) { return file.getFullPathName(); };
     const auto pipe = home.folder.getChildFile ("pipe.txt");
-    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_EQ (::mkfifo (path (pipe).toRawUTF8(), 0600), 0);
     const auto folder = home.folder.getChildFile ("folder.mid");
     ASSERT_TRUE (folder.createDirectory());
     const auto huge = home.folder.getChildFile ("huge.txt");
     ASSERT_TRUE (huge.create());
-    ASSERT_EQ (::truncate (huge.getFullPathName().toRawUTF8(), (16 << 20) + 1), 0);
+    ASSERT_EQ (::truncate (path (huge).toRawUTF8(), (16 << 20) + 1), 0);
 
+    const auto take = home.folder.getChildFile ("take.txt");
+    const juce::String scenario = "0 on C4\n1 off C4\n";
+    ASSERT_TRUE (take.replaceWithText (scenario, false, false, "\n"));
+    const auto symbolicLink = home.folder.getChildFile ("symbolic.wav");
+    ASSERT_EQ (::symlink (path (take).toRawUTF8(), path (symbolicLink).toRawUTF8()), 0);
+    const auto hardLink = home.folder.getChildFile ("hard.wav");
+    ASSERT_EQ (::link (path (take).toRawUTF8(), path (hardLink).toRawUTF8()), 0);
+    const auto folderLink = home.folder.getChildFile ("same-folder");
+    ASSERT_EQ (::symlink (path (home.folder).toRawUTF8(), path (folderLink).toRawUTF8()), 0);
+
+    const auto never = home.folder.getChildFile ("never.wav");
     const struct
     {
-        juce::File input;
-        const char* says;
+        juce::String input, output, says;
     } cases[] = {
-        { juce::File ("/dev/zero"), "is not a regular file" },
-        { pipe, "is not a regular file" },
-        { folder, "is not a regular file" },
-        { home.folder.getChildFile ("missing.txt"), "does not exist" },
-        { huge, "is too large" },
+        { "/dev/zero", path (never), "/dev/zero is not a regular file" },
+        { path (pipe), path (never), path (pipe) + " is not a regular file" },
+        { path (folder), path (never), path (folder) + " is not a regular file" },
+        { path (home.folder.getChildFile ("missing.txt")), path (never), " does not exist" },
+        { path (huge), path (never), path (huge) + " is too large" },
+        // A file of the kernel's reports a size of 0 and holds text, which is read: no scenario.
+        { "/proc/cpuinfo", path (never), "/proc/cpuinfo: line 1: " },
+        // A trailing "/" names a folder, never the file of that name.
+        { path (take) + "/", path (never), path (take) + "/: Not a directory" },
+        { path (take), path (never) + "/", path (never) + "/: Is a directory" },
+        { path (take), path (take) + "/", path (take) + "/: Not a directory" },
+        // The input by a link or by another path.
+        { path (take), path (symbolicLink), "the output would overwrite the input" },
+        { path (take), path (hardLink), "the output would overwrite the input" },
+        { path (take), path (folderLink.getChildFile ("take.txt")), "the output would overwrite the input" },
     };
-    const auto output = home.folder.getChildFile ("never.wav");
     for (const auto& c : cases)
     {
-        SCOPED_TRACE (c.input.getFullPathName().toStdString());
-        const auto run = runTool ({ c.input.getFullPathName(), "-o", output.getFullPathName() });
+        SCOPED_TRACE ((c.input + " -o " + c.output).toStdString());
+        const auto run = runTool ({ c.input, "-o", c.output });
         EXPECT_EQ (run.exitCode, 2) << run.output;
-        EXPECT_TRUE (run.output.contains ("brimtal-render: " + c.input.getFullPathName() + " " + c.says)) << run.output;
-        EXPECT_FALSE (output.exists());
+        EXPECT_TRUE (run.output.contains ("brimtal-render: ") && run.output.contains (c.says)) << run.output;
+        EXPECT_FALSE (never.exists());
+        EXPECT_EQ (take.loadFileAsString(), scenario);
     }
+
+    // What the refused names stood for is played when named as the system takes it.
+    const auto run = runTool ({ path (take), "-o", path (never) });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+    EXPECT_TRUE (never.existsAsFile());
 }

@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include "RenderPaths.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -104,7 +106,12 @@ bool parseRenderOptions (const juce::StringArray& arguments, RenderOptions& opti
         if (name == "-h" || name == "--help")
             options.help = true;
         else if (name == "-o" || name == "--output")
+        {
+            error = RenderPaths::refusal (value, true);
+            if (error.isNotEmpty())
+                return false;
             options.output = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+        }
         else if (name == "--preset")
             options.preset = value;
         else if (name == "--set")
@@ -191,6 +198,9 @@ bool parseRenderOptions (const juce::StringArray& arguments, RenderOptions& opti
         }
         else
         {
+            error = RenderPaths::refusal (name, false);
+            if (error.isNotEmpty())
+                return false;
             options.input = juce::File::getCurrentWorkingDirectory().getChildFile (name);
             inputGiven = true;
         }

@@ -9,6 +9,7 @@
 #include "Performance.h"
 #include "PresetLibrary.h"
 #include "RenderOptions.h"
+#include "RenderPaths.h"
 #include "Scenario.h"
 
 #include "engine/parameters/NimboParameterList.h"
@@ -84,7 +85,8 @@ int render (const RenderOptions& options)
     if (! applyOverrides (options, view, values, error))
         return fail (error, 2);
 
-    if (options.output == options.input)
+    // A link to the input, or the input by another path, is the input all the same.
+    if (options.output == options.input || RenderPaths::sameFile (options.output, options.input))
         return fail ("the output would overwrite the input " + options.input.getFullPathName(), 2);
 
     Performance performance;
