@@ -634,11 +634,6 @@ bool PresetManager::saveUserPreset (juce::String typedName, std::vector<juce::St
         lastError = "The user preset folder cannot be made.";
         return false;
     }
-    if (delegate == nullptr)
-    {
-        lastError = "There is no parameter state to save.";
-        return false;
-    }
 
     // Overwriting keeps the preset's own file, whatever case its name was typed in before; of two
     // files whose names differ only in case (copied in from elsewhere), the one loaded now.
@@ -652,6 +647,39 @@ bool PresetManager::saveUserPreset (juce::String typedName, std::vector<juce::St
     if (overwritten != nullptr)
         target = juce::File (overwritten->path);
 
+    return writeUserPreset (target, upperName, std::move (categories));
+}
+
+bool PresetManager::saveOverUserPreset (Preset* preset)
+{
+    if (! isListed (preset) || preset->kind != userFile)
+    {
+        lastError = "Only a user preset can be saved over.";
+        return false;
+    }
+
+    // The file the preset was listed from, by its path: its name was never typed here, and may
+    // be any name the file system holds. Only a file of the Presets folder, or an older one
+    // beside it, which moves into the folder under its own file name.
+    const auto folder = userPresetsFolder();
+    const juce::File file (preset->path);
+    if (folder == juce::File()
+        || (file.getParentDirectory() != folder && file.getParentDirectory() != folder.getParentDirectory()))
+    {
+        lastError = "The preset " + preset->name + " lies outside the user preset folder and cannot be saved over.";
+        return false;
+    }
+    return writeUserPreset (childFile (folder, file.getFileName()), preset->name, getCategories (preset));
+}
+
+bool PresetManager::writeUserPreset (const juce::File& target, const juce::String& upperName, std::vector<juce::String> categories)
+{
+    if (delegate == nullptr)
+    {
+        lastError = "There is no parameter state to save.";
+        return false;
+    }
+
     std::unique_ptr<juce::XmlElement> xml (parser->writePreset (delegate->copyState(), delegate->getParameterList(), categories));
 
     juce::MemoryOutputStream text;
@@ -662,7 +690,7 @@ bool PresetManager::saveUserPreset (juce::String typedName, std::vector<juce::St
     const auto readBack = PresetDocument::fromBytes (text.getData(), text.getDataSize());
     if (readBack.document == nullptr)
     {
-        lastError = "The preset " + check.name + " cannot be saved. " + readBack.error;
+        lastError = "The preset " + upperName + " cannot be saved. " + readBack.error;
         return false;
     }
 

@@ -92,6 +92,12 @@ public:
     // nothing on disk changes.
     bool saveUserPreset (juce::String name, std::vector<juce::String> categories);
 
+    // SAVE: writes the current state over a listed user preset's own file, found by its path
+    // whatever its name (the name check is for names typed), with the categories the file holds
+    // (getCategories); an older file beside the Presets folder moves into it under its own file
+    // name. Then as saveUserPreset.
+    bool saveOverUserPreset (Preset* preset);
+
     // Deletes a user preset's own file (and an older file of the same name beside the Presets
     // folder), rescans and stores the favourites. False, with `lastError`, for anything but a
     // user preset whose file lies in the user Presets folder, and for a file that cannot be
@@ -142,6 +148,7 @@ public:
     juce::String lastError;
 
 private:
+    bool writeUserPreset (const juce::File& target, const juce::String& name, std::vector<juce::String> categories);
     void scanFactoryArchive();
     void scanFactoryFolder();
     void createDefaultPreset();

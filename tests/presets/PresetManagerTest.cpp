@@ -346,6 +346,12 @@ TEST (PresetManager, OlderFilesAndDeleting)
         EXPECT_TRUE (m.lastError.isNotEmpty()) << refused->name;
     }
 
+    // SAVE over an older file moves it into the Presets folder under its own file name.
+    ASSERT_TRUE (m.saveOverUserPreset (oldLead)) << m.lastError;
+    EXPECT_FALSE (home.productFolder().getChildFile ("Old Lead.nbprs").exists());
+    EXPECT_EQ (PresetListing::fromFile (home.userPresets().getChildFile ("Old Lead.nbprs")).categories, (std::vector<juce::String> { "lead" }));
+    EXPECT_EQ (countNamed (m, "OLD LEAD"), 1);
+
     EXPECT_TRUE (m.loadPreset (library.find ("GONE", userFile)));
     EXPECT_TRUE (m.deleteUserPreset (library.find ("GONE", userFile)));
     EXPECT_FALSE (home.userPresets().getChildFile ("Gone.nbprs").exists());
