@@ -97,11 +97,6 @@ struct PresetManager::UserPresetFile
     bool categoriesKnown = false;
 };
 
-PresetManager::FileStamp PresetManager::FileStamp::of (const juce::File& file)
-{
-    return { file.getSize(), file.getLastModificationTime().toMilliseconds() };
-}
-
 PresetManager::PresetManager (std::string fileExtension, const void* data, size_t size, std::string initialName,
                               PresetParser* presetParser)
     : parser (presetParser),
@@ -603,14 +598,22 @@ std::vector<juce::String> PresetManager::getCategories (Preset* preset)
         return {};
     {
         const std::lock_guard<std::mutex> lock (listLock);
-        if (preset->kind != userFile || knownCategories.count (preset->path) > 0)
+        if (preset->kind != userFile)
             return preset->categories;
     }
 
-    // Past the scan's budget and not yet reached by the task: read now, as SAVE writes what
-    // this gives and must not drop categories it never read.
+    // SAVE writes what this gives and must not drop categories it never read, nor write back
+    // those of a file that has been replaced since it was listed (renamed over by another, say).
     const juce::File file (preset->path);
     const auto stamp = FileStamp::of (file);
+    {
+        const std::lock_guard<std::mutex> lock (listLock);
+        if (const auto known = knownCategories.find (preset->path); known != knownCategories.end() && known->second.stamp == stamp)
+        {
+            preset->categories = known->second.categories;
+            return preset->categories;
+        }
+    }
     auto categories = PresetListing::fromFile (file).categories;
     const std::lock_guard<std::mutex> lock (listLock);
     knownCategories[preset->path] = { stamp, categories };
@@ -695,10 +698,18 @@ bool PresetManager::writeUserPreset (const juce::File& target, const juce::Strin
     }
 
     // A failed write leaves the previous file as it was and no partial file behind.
-    if (! AtomicFile::replace (target, text.getData(), text.getDataSize()))
+    FileStamp written;
+    if (! AtomicFile::replace (target, text.getData(), text.getDataSize(), &written))
     {
         lastError = "The preset " + upperName + " cannot be written to the user preset folder.";
         return false;
+    }
+
+    // What was just written is known as it reads back, however soon the file is written again:
+    // two saves within one tick of the clock, at the same size, look alike on disk.
+    {
+        const std::lock_guard<std::mutex> lock (listLock);
+        knownCategories[target.getFullPathName()] = { written, PresetListing::fromDocument (readBack.document.get()).categories };
     }
 
     deleteLegacyUserPresets (upperName);

@@ -26,6 +26,7 @@
 // cleared when the file is gone), and `listUpdated` is raised so that an editor fetches its
 // list again instead of using the old pointers.
 
+#include "presets/FileStamp.h"
 #include "presets/Preset.h"
 #include "presets/PresetDirectory.h"
 #include "presets/PresetManagerDelegate.h"
@@ -113,7 +114,8 @@ public:
     void parseFavourites (juce::String text);
 
     // A copy of a preset's categories, safe while the categories task runs. A user preset whose
-    // categories the list has not read yet (past one scan's budget) has them read from its file.
+    // categories the list has not read from its file as it stands now (past one scan's budget,
+    // or changed since) has them read from its file.
     std::vector<juce::String> getCategories (Preset* preset);
 
     // Flags shared with the processor and the editor.
@@ -171,16 +173,9 @@ private:
     juce::uint64 listGeneration = 0; // changes whenever the list is rebuilt or reordered
     bool userFolderAvailable = false;
 
-    // The categories read from each user preset file, by path, with the size and time the file
-    // had then: a rescan takes them over for a file that has not changed. Under `listLock`, as are
-    // the two flags of the categories task.
-    struct FileStamp
-    {
-        juce::int64 size = 0, modified = 0;
-
-        static FileStamp of (const juce::File& file);
-        bool operator== (const FileStamp& other) const noexcept { return size == other.size && modified == other.modified; }
-    };
+    // The categories read from each user preset file, or written by a save, by path, with the
+    // stamp the file had then: a rescan takes them over for a file that has not changed. Under
+    // `listLock`, as are the two flags of the categories task.
     struct KnownCategories
     {
         FileStamp stamp;

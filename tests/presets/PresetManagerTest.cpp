@@ -14,7 +14,10 @@
 #include <iostream>
 #include <csignal>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <thread>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -83,6 +86,14 @@ bool isPooled (const juce::String& text)
 {
     const juce::String fresh (text.toRawUTF8()); // a copy with storage of its own
     return juce::StringPool::getGlobalPool().getPooledString (fresh).getCharPointer() != fresh.getCharPointer();
+}
+
+// Sets a file's access and modification times (of a link itself, not what it leads to), as a
+// copy that keeps times, or another program, may.
+void setTimes (const juce::File& file, time_t seconds)
+{
+    const timespec times[2] = { { seconds, 0 }, { seconds, 0 } };
+    ASSERT_EQ (::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, AT_SYMLINK_NOFOLLOW), 0) << file.getFileName();
 }
 
 double threadCpuSeconds()
@@ -890,6 +901,60 @@ TEST (PresetManager, CategoriesPastTheScansBudgetAreNeverLost)
             ASSERT_TRUE (m.saveUserPreset (other, {}));
             EXPECT_TRUE (listedUnderBass (m)) << "after saving " << other;
             EXPECT_EQ (m.getCategories (library.find ("ZZ MINE", userFile)), categories);
+        }
+    }
+}
+
+// The list knows a file by what tells it apart, not by its size and modification time in whole
+// seconds: a preset saved twice within one second with categories of one length, and two files
+// of one size and time renamed into each other's names, list what each file holds, and SAVE
+// writes that back.
+TEST (PresetManager, CategoriesFollowTheFileNotItsSizeAndTime)
+{
+    using Categories = std::vector<juce::String>;
+    struct Case
+    {
+        const char* what;
+        std::function<void (PresetManager&, const juce::File& folder)> change;
+        std::map<juce::String, Categories> listed;
+    };
+    const Case cases[] = {
+        { "two saves within one second",
+          [] (PresetManager& m, const juce::File&) {
+              ASSERT_TRUE (m.saveUserPreset ("Quick", { "bass" }));
+              ASSERT_TRUE (m.saveUserPreset ("Quick", { "lead" }));
+          },
+          { { "QUICK", { "lead" } } } },
+        { "a rename swap, times kept",
+          [] (PresetManager& m, const juce::File& folder) {
+              const auto one = folder.getChildFile ("One.nbprs"), two = folder.getChildFile ("Two.nbprs"), swap = folder.getChildFile ("Swap");
+              ASSERT_TRUE (one.moveFileTo (swap) && two.moveFileTo (one) && swap.moveFileTo (two));
+              ASSERT_TRUE (m.saveUserPreset ("Other", {})); // a rescan
+          },
+          { { "ONE", { "lead" } }, { "TWO", { "bass" } } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryHome home;
+        const auto folder = home.userPresets();
+        for (const auto& [name, category] : { std::pair ("One", "bass"), std::pair ("Two", "lead") })
+            setTimes (writePresetFile (folder.getChildFile (juce::String (name) + ".nbprs"), category), 1700000000);
+
+        ManagedPresets library;
+        library.manager.running = false;
+        library.initialise();
+        auto& m = library.manager;
+        c.change (m, folder);
+
+        for (const auto& [name, categories] : c.listed)
+        {
+            auto* preset = library.find (name, userFile);
+            ASSERT_NE (preset, nullptr) << name;
+            EXPECT_EQ (preset->categories, categories) << name << " as listed";
+            ASSERT_TRUE (m.saveOverUserPreset (preset)) << m.lastError;
+            EXPECT_EQ (PresetListing::fromFile (juce::File (library.find (name, userFile)->path)).categories, categories) << name << " as saved";
         }
     }
 }
