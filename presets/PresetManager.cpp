@@ -337,7 +337,7 @@ void PresetManager::loadUserPresets()
         {
             if (preset.categoriesKnown || spent >= scanBudgetBytes)
                 continue;
-            auto listing = PresetListing::fromFile (preset.file);
+            auto listing = listFile (preset.file);
             preset.categories = std::move (listing.categories);
             preset.categoriesKnown = true;
             spent += std::max (listing.bytesRead, leastBytesPerFile);
@@ -614,7 +614,7 @@ std::vector<juce::String> PresetManager::getCategories (Preset* preset)
             return preset->categories;
         }
     }
-    auto categories = PresetListing::fromFile (file).categories;
+    auto categories = listFile (file).categories;
     const std::lock_guard<std::mutex> lock (listLock);
     knownCategories[preset->path] = { stamp, categories };
     preset->categories = categories;
@@ -864,6 +864,11 @@ void PresetManager::parseFavourites (juce::String text)
 }
 
 //==============================================================================
+PresetListing PresetManager::listFile (const juce::File& file)
+{
+    return PresetListing::fromFile (file);
+}
+
 void PresetManager::scanCategories()
 {
     for (size_t i = 0; running; ++i)
@@ -904,14 +909,23 @@ void PresetManager::scanCategories()
                     categories = known->second.categories;
             }
             if (! categories.has_value())
-                categories = PresetListing::fromFile (file).categories;
+                categories = listFile (file).categories;
 
+            // Known, and written into the preset, only while the list is as it was when the
+            // preset was taken from it: a rescan or re-sort since may have put another preset in
+            // its place, and this one would be left with none. Then the pass goes again.
             const std::lock_guard<std::mutex> lock (listLock);
-            if (user)
-                knownCategories[path] = { stamp, *categories };
-            // Written only into the preset it was read for: the list has not changed since.
-            if (generation == listGeneration && i < presets.size() && presets[i]->categories != *categories)
-                presets[i]->categories = std::move (*categories);
+            if (generation != listGeneration)
+            {
+                categoriesPassAgain = true;
+            }
+            else
+            {
+                if (user)
+                    knownCategories[path] = { stamp, *categories };
+                if (presets[i]->categories != *categories)
+                    presets[i]->categories = std::move (*categories);
+            }
         }
 
         juce::Thread::sleep (4);

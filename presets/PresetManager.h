@@ -29,6 +29,7 @@
 #include "presets/FileStamp.h"
 #include "presets/Preset.h"
 #include "presets/PresetDirectory.h"
+#include "presets/PresetListing.h"
 #include "presets/PresetManagerDelegate.h"
 #include "presets/PresetParser.h"
 
@@ -148,6 +149,11 @@ public:
 
     // Why the last load, save or delete failed.
     juce::String lastError;
+
+protected:
+    // What the list reads of a user or pack file: by the scans, the categories task and
+    // getCategories.
+    virtual PresetListing listFile (const juce::File& file);
 
 private:
     bool writeUserPreset (const juce::File& target, const juce::String& name, std::vector<juce::String> categories);

@@ -958,3 +958,55 @@ TEST (PresetManager, CategoriesFollowTheFileNotItsSizeAndTime)
         }
     }
 }
+
+// A preset past the scan's budget, whose categories the background task reads while the list is
+// re-sorted (as the processor's first timer tick may), is read again rather than left with none.
+TEST (PresetManager, CategoriesReadDuringAReSortAreReadAgain)
+{
+    class ReSortingDuringARead : public PresetManager
+    {
+    public:
+        ReSortingDuringARead() : PresetManager (presetFileExtension, nullptr, 0, "", new PresetParser()) {}
+        ~ReSortingDuringARead() override
+        {
+            running = false;
+            tasks.clear(); // before this part goes, as the task calls listFile
+        }
+
+        PresetListing listFile (const juce::File& file) override
+        {
+            auto listing = PresetManager::listFile (file);
+            if (file.getFileName() == "Zz Mine.nbprs" && ! reSorted.exchange (true))
+            {
+                directoryUpdated (userDirectory);
+                refreshListIfChanged();
+            }
+            return listing;
+        }
+
+        std::atomic<bool> reSorted { false };
+    };
+
+    TemporaryHome home;
+    const auto folder = home.userPresets();
+    folder.createDirectory();
+    // Past the budget: 70 names of one file of a megabyte.
+    const std::string text = "<plist><dict><key>Notes</key><string>" + std::string (1000000, 'n') + "</string><key>Volume</key><real>-12</real></dict></plist>";
+    const auto first = folder.getChildFile ("Big 00.nbprs");
+    ASSERT_TRUE (first.replaceWithData (text.data(), text.size()));
+    for (int i = 1; i < 70; ++i)
+        ASSERT_EQ (::link (first.getFullPathName().toRawUTF8(), folder.getChildFile ("Big " + juce::String (i).paddedLeft ('0', 2) + ".nbprs").getFullPathName().toRawUTF8()), 0);
+    writePresetFile (folder.getChildFile ("Zz Mine.nbprs"), "bass");
+
+    FakeProcessor processor;
+    ReSortingDuringARead m;
+    processor.manager = &m;
+    m.initialise (&processor, nullptr, makeDefaultParameterState (processor.parameters));
+    for (auto& task : m.tasks)
+        ASSERT_EQ (task.wait_for (std::chrono::seconds (120)), std::future_status::ready);
+
+    ASSERT_TRUE (m.reSorted);
+    const auto zz = std::find_if (m.presets.begin(), m.presets.end(), [] (const Preset* p) { return p->name == "ZZ MINE"; });
+    ASSERT_NE (zz, m.presets.end());
+    EXPECT_EQ ((*zz)->categories, (std::vector<juce::String> { "bass" }));
+}
