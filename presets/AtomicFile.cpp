@@ -157,3 +157,20 @@ bool AtomicFile::moveWithoutReplacing (const juce::File& file, const juce::File&
 }
 
 #endif
+
+bool AtomicFile::isTemporaryName (std::string_view name)
+{
+    // As temporarySibling names them: ".saving-", the random number in lower-case hexadecimal
+    // (leading zeros left out), ".tmp".
+    constexpr std::string_view prefix = ".saving-", suffix = ".tmp";
+    if (name.size() <= prefix.size() + suffix.size() || name.substr (0, prefix.size()) != prefix
+        || name.substr (name.size() - suffix.size()) != suffix)
+        return false;
+    const auto number = name.substr (prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (number.size() > 16)
+        return false;
+    for (const char c : number)
+        if (! ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}

@@ -8,6 +8,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <string_view>
+
 struct AtomicFile
 {
     // Writes the bytes to a new hidden file beside the target, checks every write, syncs them
@@ -20,4 +22,8 @@ struct AtomicFile
     // Renames the file to the destination only while nothing bears that name: an existing file
     // there is never replaced. False when the destination is taken or the move fails.
     static bool moveWithoutReplacing (const juce::File& file, const juce::File& destination);
+
+    // Whether a file name is one that replace() gives its new files: a save killed midway
+    // leaves it behind.
+    static bool isTemporaryName (std::string_view name);
 };

@@ -306,7 +306,7 @@ void PresetManager::loadUserPresets()
     if (folder != juce::File())
     {
         std::set<juce::String> names;
-        for (const auto& file : presetFilesIn (folder, extension))
+        for (const auto& file : presetFilesIn (folder, extension, SaveLeftovers::removed))
         {
             found.push_back ({ file, displayName (file), {}, {}, false });
             names.insert (found.back().name);

@@ -1010,3 +1010,68 @@ TEST (PresetManager, CategoriesReadDuringAReSortAreReadAgain)
     ASSERT_NE (zz, m.presets.end());
     EXPECT_EQ ((*zz)->categories, (std::vector<juce::String> { "bass" }));
 }
+
+// A save killed midway leaves its temporary file in the Presets folder, never listed. Listing the
+// folder removes such files when they are older than ten minutes; a younger one (a save may be
+// writing it), other names, and a link or a folder of such a name (and what the link leads to)
+// stay.
+TEST (PresetManager, ListingRemovesWhatKilledSavesLeftBehind)
+{
+    enum class Kind
+    {
+        file,
+        link,
+        folder
+    };
+    struct Row
+    {
+        const char* name;
+        Kind kind;
+        int minutesOld;
+        bool removed;
+    };
+    const Row rows[] = {
+        { ".saving-0123456789abcdef.tmp", Kind::file, 11, true },
+        { ".saving-7.tmp", Kind::file, 60 * 24 * 400, true }, // leading zeros are left out
+        { ".saving-fedcba9876543210.tmp", Kind::file, 9, false },
+        { ".saving-00000000000000aa.tmp", Kind::link, 11, false },
+        { ".saving-00000000000000bb.tmp", Kind::folder, 11, false },
+        { ".saving-0123456789abcdef0.tmp", Kind::file, 11, false },
+        { ".saving-0123456789ABCDEF.tmp", Kind::file, 11, false },
+        { ".saving-12g4.tmp", Kind::file, 11, false },
+        { ".saving-.tmp", Kind::file, 11, false },
+        { ".saving-1234.tmp.nbprs", Kind::file, 11, false },
+        { "saving-1234.tmp", Kind::file, 11, false },
+        { ".settings-1234.tmp", Kind::file, 11, false },
+    };
+
+    TemporaryHome home;
+    const auto folder = home.userPresets();
+    folder.createDirectory();
+    const auto elsewhere = home.folder.getChildFile ("elsewhere.tmp");
+    ASSERT_TRUE (elsewhere.replaceWithText ("kept"));
+    const auto now = ::time (nullptr);
+    setTimes (elsewhere, now - 3600);
+    for (const auto& row : rows)
+    {
+        const auto file = folder.getChildFile (row.name);
+        if (row.kind == Kind::file)
+            ASSERT_TRUE (file.replaceWithText ("<plist><dict>"));
+        else if (row.kind == Kind::link)
+            ASSERT_EQ (::symlink (elsewhere.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()), 0);
+        else
+            ASSERT_TRUE (file.createDirectory());
+        setTimes (file, now - row.minutesOld * 60);
+    }
+
+    ManagedPresets library (EmbeddedData {}, "");
+    library.manager.running = false;
+    library.initialise();
+
+    for (const auto& row : rows)
+    {
+        struct stat info;
+        EXPECT_EQ (::lstat (folder.getChildFile (row.name).getFullPathName().toRawUTF8(), &info) != 0, row.removed) << row.name;
+    }
+    EXPECT_EQ (elsewhere.loadFileAsString(), "kept");
+}
