@@ -532,6 +532,7 @@ TEST (PresetManager, TimerRefreshSortsAndRereadsOnlyWhenAsked)
     TemporaryHome home;
     ManagedPresets library;
     library.processor.storedFavourites = "MOTION/STEPPER\n";
+    library.manager.running = false; // the list is reordered here without its lock
     library.initialise();
     auto& m = library.manager;
 
