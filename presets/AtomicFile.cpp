@@ -50,7 +50,7 @@ void syncFolder (const juce::File& folder)
 }
 } // namespace
 
-bool AtomicFile::replace (const juce::File& target, const void* data, size_t size)
+bool AtomicFile::replace (const juce::File& target, const void* data, size_t size, FileStamp* stamp)
 {
     juce::File temporary;
     int descriptor = -1;
@@ -73,6 +73,7 @@ bool AtomicFile::replace (const juce::File& target, const void* data, size_t siz
 
     written = writeAll (descriptor, static_cast<const char*> (data), size) && written;
     written = ::fsync (descriptor) == 0 && written;
+    const auto mine = FileStamp::ofOpenFile (descriptor);
     // Some file systems report a failed write only when the file is closed.
     written = ::close (descriptor) == 0 && written;
 
@@ -83,6 +84,13 @@ bool AtomicFile::replace (const juce::File& target, const void* data, size_t siz
         return false;
     }
     syncFolder (target.getParentDirectory());
+
+    // The move changed the file's change time: stamped again, if the name still leads to it.
+    if (stamp != nullptr)
+    {
+        const auto now = FileStamp::of (target);
+        *stamp = now.isSameFileAs (mine) ? now : FileStamp();
+    }
     return true;
 }
 
@@ -116,7 +124,7 @@ bool AtomicFile::moveWithoutReplacing (const juce::File& file, const juce::File&
 
 #else
 
-bool AtomicFile::replace (const juce::File& target, const void* data, size_t size)
+bool AtomicFile::replace (const juce::File& target, const void* data, size_t size, FileStamp* stamp)
 {
     const auto temporary = temporarySibling (target);
     bool written = false;
@@ -137,6 +145,8 @@ bool AtomicFile::replace (const juce::File& target, const void* data, size_t siz
         temporary.deleteFile();
         return false;
     }
+    if (stamp != nullptr)
+        *stamp = FileStamp::of (target);
     return true;
 }
 
@@ -147,3 +157,20 @@ bool AtomicFile::moveWithoutReplacing (const juce::File& file, const juce::File&
 }
 
 #endif
+
+bool AtomicFile::isTemporaryName (std::string_view name)
+{
+    // As temporarySibling names them: ".saving-", the random number in lower-case hexadecimal
+    // (leading zeros left out), ".tmp".
+    constexpr std::string_view prefix = ".saving-", suffix = ".tmp";
+    if (name.size() <= prefix.size() + suffix.size() || name.substr (0, prefix.size()) != prefix
+        || name.substr (name.size() - suffix.size()) != suffix)
+        return false;
+    const auto number = name.substr (prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (number.size() > 16)
+        return false;
+    for (const char c : number)
+        if (! ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    return true;
+}

@@ -4,16 +4,26 @@
 // never left half written by a full disk, a quota or a crash, and a file kept aside never takes
 // the place of another.
 
+#include "presets/FileStamp.h"
+
 #include <juce_core/juce_core.h>
+
+#include <string_view>
 
 struct AtomicFile
 {
     // Writes the bytes to a new hidden file beside the target, checks every write, syncs them
     // to disk and only then renames the new file over the target, which keeps its mode. On any
-    // failure the target is as it was and the new file is gone.
-    static bool replace (const juce::File& target, const void* data, size_t size);
+    // failure the target is as it was and the new file is gone. When `stamp` is given, it receives
+    // the stamp of the file written, as it stands at the target, or an invalid one when another
+    // file has already taken its place.
+    static bool replace (const juce::File& target, const void* data, size_t size, FileStamp* stamp = nullptr);
 
     // Renames the file to the destination only while nothing bears that name: an existing file
     // there is never replaced. False when the destination is taken or the move fails.
     static bool moveWithoutReplacing (const juce::File& file, const juce::File& destination);
+
+    // Whether a file name is one that replace() gives its new files: a save killed midway
+    // leaves it behind.
+    static bool isTemporaryName (std::string_view name);
 };

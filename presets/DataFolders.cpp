@@ -1,13 +1,18 @@
 #include "presets/DataFolders.h"
 
+#include "presets/AtomicFile.h"
 #include "presets/RegularFile.h"
 #include "presets/Utf8Validator.h"
 
 #if ! JUCE_WINDOWS
  #include <dirent.h>
+ #include <fcntl.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
 #endif
 
 #include <cstring>
+#include <ctime>
 
 namespace
 {
@@ -58,17 +63,45 @@ enum class EntryKind
     folder
 };
 
+// A save still writing its temporary file keeps changing it: ten minutes is far longer than any
+// save takes.
+constexpr std::time_t leftoverAge = 10 * 60;
+
+#if ! JUCE_WINDOWS
+// Only a regular file itself, looked at and removed by its name in the folder being listed: a
+// link of that name (and whatever it leads to) stays as it is.
+void removeIfLeftOver (int folder, const char* name)
+{
+    struct stat info;
+    if (AtomicFile::isTemporaryName (name) && ::fstatat (folder, name, &info, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISREG (info.st_mode) && info.st_mtime < std::time (nullptr) - leftoverAge)
+        ::unlinkat (folder, name, 0);
+}
+#else
+void removeLeftoversIn (const juce::File& folder)
+{
+    const auto oldest = juce::Time::getCurrentTime() - juce::RelativeTime::seconds ((double) leftoverAge);
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, ".saving-*.tmp"))
+        if (AtomicFile::isTemporaryName (file.getFileName().toStdString()) && ! file.isSymbolicLink()
+            && file.getLastModificationTime() < oldest)
+            file.deleteFile();
+}
+#endif
+
 // Windows gives JUCE its file names in UTF-16, which JUCE converts safely. Elsewhere a name is
 // whatever bytes the file system took, and JUCE's own listing makes a juce::String of each name
 // it meets, so a downloaded file named with an overlong form would corrupt memory before any
 // of our code saw it: these folders are listed here, and a name that is not UTF-8 is skipped.
-juce::Array<juce::File> listFolder (const juce::File& folder, EntryKind kind, const juce::String& suffix)
+juce::Array<juce::File> listFolder (const juce::File& folder, EntryKind kind, const juce::String& suffix,
+                                    SaveLeftovers leftovers = SaveLeftovers::kept)
 {
     juce::Array<juce::File> result;
     if (! folder.isDirectory())
         return result;
 
    #if JUCE_WINDOWS
+    if (leftovers == SaveLeftovers::removed)
+        removeLeftoversIn (folder);
     const int what = kind == EntryKind::file ? (juce::File::findFiles | juce::File::ignoreHiddenFiles) : juce::File::findDirectories;
     result = folder.findChildFiles (what, false, "*" + suffix);
    #else
@@ -81,7 +114,11 @@ juce::Array<juce::File> listFolder (const juce::File& folder, EntryKind kind, co
             if (std::strcmp (name, ".") == 0 || std::strcmp (name, "..") == 0 || ! Utf8Validator::isValid (name, length))
                 continue;
             if (kind == EntryKind::file && name[0] == '.')
+            {
+                if (leftovers == SaveLeftovers::removed)
+                    removeIfLeftOver (dirfd (dir), name);
                 continue; // hidden
+            }
 
             // Only regular files: a pipe, socket or device (or a link to one) would be opened.
             const auto child = childFile (folder, juce::String::fromUTF8 (name, (int) length));
@@ -149,9 +186,9 @@ juce::File sharedDataFolder (const juce::String& sub)
     return folder.isDirectory() ? folder : juce::File();
 }
 
-juce::Array<juce::File> presetFilesIn (const juce::File& folder, const juce::String& extension)
+juce::Array<juce::File> presetFilesIn (const juce::File& folder, const juce::String& extension, SaveLeftovers leftovers)
 {
-    return listFolder (folder, EntryKind::file, "." + extension);
+    return listFolder (folder, EntryKind::file, "." + extension, leftovers);
 }
 
 juce::Array<juce::File> subfoldersOf (const juce::File& folder)

@@ -30,9 +30,19 @@ juce::File sharedDataFolder (const juce::String& sub);
 // "~raw" would be looked for, or saved, elsewhere.
 juce::File childFile (const juce::File& folder, const juce::String& name);
 
+// What listing a folder does with the temporary files of saves killed midway (AtomicFile's, never
+// listed): in the user Presets folder, where saves write, those older than ten minutes are
+// removed as it is listed, so they do not pile up there for good.
+enum class SaveLeftovers
+{
+    kept,
+    removed
+};
+
 // The regular files of a folder (not of its subfolders) whose names end in "." + extension, in
 // any case, hidden files left out, sorted by path.
-juce::Array<juce::File> presetFilesIn (const juce::File& folder, const juce::String& extension);
+juce::Array<juce::File> presetFilesIn (const juce::File& folder, const juce::String& extension,
+                                       SaveLeftovers leftovers = SaveLeftovers::kept);
 
 // The folders inside a folder, sorted by path.
 juce::Array<juce::File> subfoldersOf (const juce::File& folder);

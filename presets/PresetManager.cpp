@@ -97,11 +97,6 @@ struct PresetManager::UserPresetFile
     bool categoriesKnown = false;
 };
 
-PresetManager::FileStamp PresetManager::FileStamp::of (const juce::File& file)
-{
-    return { file.getSize(), file.getLastModificationTime().toMilliseconds() };
-}
-
 PresetManager::PresetManager (std::string fileExtension, const void* data, size_t size, std::string initialName,
                               PresetParser* presetParser)
     : parser (presetParser),
@@ -311,7 +306,7 @@ void PresetManager::loadUserPresets()
     if (folder != juce::File())
     {
         std::set<juce::String> names;
-        for (const auto& file : presetFilesIn (folder, extension))
+        for (const auto& file : presetFilesIn (folder, extension, SaveLeftovers::removed))
         {
             found.push_back ({ file, displayName (file), {}, {}, false });
             names.insert (found.back().name);
@@ -342,7 +337,7 @@ void PresetManager::loadUserPresets()
         {
             if (preset.categoriesKnown || spent >= scanBudgetBytes)
                 continue;
-            auto listing = PresetListing::fromFile (preset.file);
+            auto listing = listFile (preset.file);
             preset.categories = std::move (listing.categories);
             preset.categoriesKnown = true;
             spent += std::max (listing.bytesRead, leastBytesPerFile);
@@ -603,15 +598,23 @@ std::vector<juce::String> PresetManager::getCategories (Preset* preset)
         return {};
     {
         const std::lock_guard<std::mutex> lock (listLock);
-        if (preset->kind != userFile || knownCategories.count (preset->path) > 0)
+        if (preset->kind != userFile)
             return preset->categories;
     }
 
-    // Past the scan's budget and not yet reached by the task: read now, as SAVE writes what
-    // this gives and must not drop categories it never read.
+    // SAVE writes what this gives and must not drop categories it never read, nor write back
+    // those of a file that has been replaced since it was listed (renamed over by another, say).
     const juce::File file (preset->path);
     const auto stamp = FileStamp::of (file);
-    auto categories = PresetListing::fromFile (file).categories;
+    {
+        const std::lock_guard<std::mutex> lock (listLock);
+        if (const auto known = knownCategories.find (preset->path); known != knownCategories.end() && known->second.stamp == stamp)
+        {
+            preset->categories = known->second.categories;
+            return preset->categories;
+        }
+    }
+    auto categories = listFile (file).categories;
     const std::lock_guard<std::mutex> lock (listLock);
     knownCategories[preset->path] = { stamp, categories };
     preset->categories = categories;
@@ -634,11 +637,6 @@ bool PresetManager::saveUserPreset (juce::String typedName, std::vector<juce::St
         lastError = "The user preset folder cannot be made.";
         return false;
     }
-    if (delegate == nullptr)
-    {
-        lastError = "There is no parameter state to save.";
-        return false;
-    }
 
     // Overwriting keeps the preset's own file, whatever case its name was typed in before; of two
     // files whose names differ only in case (copied in from elsewhere), the one loaded now.
@@ -652,6 +650,39 @@ bool PresetManager::saveUserPreset (juce::String typedName, std::vector<juce::St
     if (overwritten != nullptr)
         target = juce::File (overwritten->path);
 
+    return writeUserPreset (target, upperName, std::move (categories));
+}
+
+bool PresetManager::saveOverUserPreset (Preset* preset)
+{
+    if (! isListed (preset) || preset->kind != userFile)
+    {
+        lastError = "Only a user preset can be saved over.";
+        return false;
+    }
+
+    // The file the preset was listed from, by its path: its name was never typed here, and may
+    // be any name the file system holds. Only a file of the Presets folder, or an older one
+    // beside it, which moves into the folder under its own file name.
+    const auto folder = userPresetsFolder();
+    const juce::File file (preset->path);
+    if (folder == juce::File()
+        || (file.getParentDirectory() != folder && file.getParentDirectory() != folder.getParentDirectory()))
+    {
+        lastError = "The preset " + preset->name + " lies outside the user preset folder and cannot be saved over.";
+        return false;
+    }
+    return writeUserPreset (childFile (folder, file.getFileName()), preset->name, getCategories (preset));
+}
+
+bool PresetManager::writeUserPreset (const juce::File& target, const juce::String& upperName, std::vector<juce::String> categories)
+{
+    if (delegate == nullptr)
+    {
+        lastError = "There is no parameter state to save.";
+        return false;
+    }
+
     std::unique_ptr<juce::XmlElement> xml (parser->writePreset (delegate->copyState(), delegate->getParameterList(), categories));
 
     juce::MemoryOutputStream text;
@@ -662,15 +693,23 @@ bool PresetManager::saveUserPreset (juce::String typedName, std::vector<juce::St
     const auto readBack = PresetDocument::fromBytes (text.getData(), text.getDataSize());
     if (readBack.document == nullptr)
     {
-        lastError = "The preset " + check.name + " cannot be saved. " + readBack.error;
+        lastError = "The preset " + upperName + " cannot be saved. " + readBack.error;
         return false;
     }
 
     // A failed write leaves the previous file as it was and no partial file behind.
-    if (! AtomicFile::replace (target, text.getData(), text.getDataSize()))
+    FileStamp written;
+    if (! AtomicFile::replace (target, text.getData(), text.getDataSize(), &written))
     {
         lastError = "The preset " + upperName + " cannot be written to the user preset folder.";
         return false;
+    }
+
+    // What was just written is known as it reads back, however soon the file is written again:
+    // two saves within one tick of the clock, at the same size, look alike on disk.
+    {
+        const std::lock_guard<std::mutex> lock (listLock);
+        knownCategories[target.getFullPathName()] = { written, PresetListing::fromDocument (readBack.document.get()).categories };
     }
 
     deleteLegacyUserPresets (upperName);
@@ -825,6 +864,11 @@ void PresetManager::parseFavourites (juce::String text)
 }
 
 //==============================================================================
+PresetListing PresetManager::listFile (const juce::File& file)
+{
+    return PresetListing::fromFile (file);
+}
+
 void PresetManager::scanCategories()
 {
     for (size_t i = 0; running; ++i)
@@ -865,14 +909,23 @@ void PresetManager::scanCategories()
                     categories = known->second.categories;
             }
             if (! categories.has_value())
-                categories = PresetListing::fromFile (file).categories;
+                categories = listFile (file).categories;
 
+            // Known, and written into the preset, only while the list is as it was when the
+            // preset was taken from it: a rescan or re-sort since may have put another preset in
+            // its place, and this one would be left with none. Then the pass goes again.
             const std::lock_guard<std::mutex> lock (listLock);
-            if (user)
-                knownCategories[path] = { stamp, *categories };
-            // Written only into the preset it was read for: the list has not changed since.
-            if (generation == listGeneration && i < presets.size() && presets[i]->categories != *categories)
-                presets[i]->categories = std::move (*categories);
+            if (generation != listGeneration)
+            {
+                categoriesPassAgain = true;
+            }
+            else
+            {
+                if (user)
+                    knownCategories[path] = { stamp, *categories };
+                if (presets[i]->categories != *categories)
+                    presets[i]->categories = std::move (*categories);
+            }
         }
 
         juce::Thread::sleep (4);

@@ -26,8 +26,10 @@
 // cleared when the file is gone), and `listUpdated` is raised so that an editor fetches its
 // list again instead of using the old pointers.
 
+#include "presets/FileStamp.h"
 #include "presets/Preset.h"
 #include "presets/PresetDirectory.h"
+#include "presets/PresetListing.h"
 #include "presets/PresetManagerDelegate.h"
 #include "presets/PresetParser.h"
 
@@ -92,6 +94,12 @@ public:
     // nothing on disk changes.
     bool saveUserPreset (juce::String name, std::vector<juce::String> categories);
 
+    // SAVE: writes the current state over a listed user preset's own file, found by its path
+    // whatever its name (the name check is for names typed), with the categories the file holds
+    // (getCategories); an older file beside the Presets folder moves into it under its own file
+    // name. Then as saveUserPreset.
+    bool saveOverUserPreset (Preset* preset);
+
     // Deletes a user preset's own file (and an older file of the same name beside the Presets
     // folder), rescans and stores the favourites. False, with `lastError`, for anything but a
     // user preset whose file lies in the user Presets folder, and for a file that cannot be
@@ -107,7 +115,8 @@ public:
     void parseFavourites (juce::String text);
 
     // A copy of a preset's categories, safe while the categories task runs. A user preset whose
-    // categories the list has not read yet (past one scan's budget) has them read from its file.
+    // categories the list has not read from its file as it stands now (past one scan's budget,
+    // or changed since) has them read from its file.
     std::vector<juce::String> getCategories (Preset* preset);
 
     // Flags shared with the processor and the editor.
@@ -141,7 +150,13 @@ public:
     // Why the last load, save or delete failed.
     juce::String lastError;
 
+protected:
+    // What the list reads of a user or pack file: by the scans, the categories task and
+    // getCategories.
+    virtual PresetListing listFile (const juce::File& file);
+
 private:
+    bool writeUserPreset (const juce::File& target, const juce::String& name, std::vector<juce::String> categories);
     void scanFactoryArchive();
     void scanFactoryFolder();
     void createDefaultPreset();
@@ -164,16 +179,9 @@ private:
     juce::uint64 listGeneration = 0; // changes whenever the list is rebuilt or reordered
     bool userFolderAvailable = false;
 
-    // The categories read from each user preset file, by path, with the size and time the file
-    // had then: a rescan takes them over for a file that has not changed. Under `listLock`, as are
-    // the two flags of the categories task.
-    struct FileStamp
-    {
-        juce::int64 size = 0, modified = 0;
-
-        static FileStamp of (const juce::File& file);
-        bool operator== (const FileStamp& other) const noexcept { return size == other.size && modified == other.modified; }
-    };
+    // The categories read from each user preset file, or written by a save, by path, with the
+    // stamp the file had then: a rescan takes them over for a file that has not changed. Under
+    // `listLock`, as are the two flags of the categories task.
     struct KnownCategories
     {
         FileStamp stamp;

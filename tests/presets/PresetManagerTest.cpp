@@ -14,7 +14,10 @@
 #include <iostream>
 #include <csignal>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <thread>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -83,6 +86,14 @@ bool isPooled (const juce::String& text)
 {
     const juce::String fresh (text.toRawUTF8()); // a copy with storage of its own
     return juce::StringPool::getGlobalPool().getPooledString (fresh).getCharPointer() != fresh.getCharPointer();
+}
+
+// Sets a file's access and modification times (of a link itself, not what it leads to), as a
+// copy that keeps times, or another program, may.
+void setTimes (const juce::File& file, time_t seconds)
+{
+    const timespec times[2] = { { seconds, 0 }, { seconds, 0 } };
+    ASSERT_EQ (::utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, AT_SYMLINK_NOFOLLOW), 0) << file.getFileName();
 }
 
 double threadCpuSeconds()
@@ -346,6 +357,12 @@ TEST (PresetManager, OlderFilesAndDeleting)
         EXPECT_TRUE (m.lastError.isNotEmpty()) << refused->name;
     }
 
+    // SAVE over an older file moves it into the Presets folder under its own file name.
+    ASSERT_TRUE (m.saveOverUserPreset (oldLead)) << m.lastError;
+    EXPECT_FALSE (home.productFolder().getChildFile ("Old Lead.nbprs").exists());
+    EXPECT_EQ (PresetListing::fromFile (home.userPresets().getChildFile ("Old Lead.nbprs")).categories, (std::vector<juce::String> { "lead" }));
+    EXPECT_EQ (countNamed (m, "OLD LEAD"), 1);
+
     EXPECT_TRUE (m.loadPreset (library.find ("GONE", userFile)));
     EXPECT_TRUE (m.deleteUserPreset (library.find ("GONE", userFile)));
     EXPECT_FALSE (home.userPresets().getChildFile ("Gone.nbprs").exists());
@@ -515,6 +532,7 @@ TEST (PresetManager, TimerRefreshSortsAndRereadsOnlyWhenAsked)
     TemporaryHome home;
     ManagedPresets library;
     library.processor.storedFavourites = "MOTION/STEPPER\n";
+    library.manager.running = false; // the list is reordered here without its lock
     library.initialise();
     auto& m = library.manager;
 
@@ -886,4 +904,175 @@ TEST (PresetManager, CategoriesPastTheScansBudgetAreNeverLost)
             EXPECT_EQ (m.getCategories (library.find ("ZZ MINE", userFile)), categories);
         }
     }
+}
+
+// The list knows a file by what tells it apart, not by its size and modification time in whole
+// seconds: a preset saved twice within one second with categories of one length, and two files
+// of one size and time renamed into each other's names, list what each file holds, and SAVE
+// writes that back.
+TEST (PresetManager, CategoriesFollowTheFileNotItsSizeAndTime)
+{
+    using Categories = std::vector<juce::String>;
+    struct Case
+    {
+        const char* what;
+        std::function<void (PresetManager&, const juce::File& folder)> change;
+        std::map<juce::String, Categories> listed;
+    };
+    const Case cases[] = {
+        { "two saves within one second",
+          [] (PresetManager& m, const juce::File&) {
+              ASSERT_TRUE (m.saveUserPreset ("Quick", { "bass" }));
+              ASSERT_TRUE (m.saveUserPreset ("Quick", { "lead" }));
+          },
+          { { "QUICK", { "lead" } } } },
+        { "a rename swap, times kept",
+          [] (PresetManager& m, const juce::File& folder) {
+              const auto one = folder.getChildFile ("One.nbprs"), two = folder.getChildFile ("Two.nbprs"), swap = folder.getChildFile ("Swap");
+              ASSERT_TRUE (one.moveFileTo (swap) && two.moveFileTo (one) && swap.moveFileTo (two));
+              ASSERT_TRUE (m.saveUserPreset ("Other", {})); // a rescan
+          },
+          { { "ONE", { "lead" } }, { "TWO", { "bass" } } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryHome home;
+        const auto folder = home.userPresets();
+        for (const auto& [name, category] : { std::pair ("One", "bass"), std::pair ("Two", "lead") })
+            setTimes (writePresetFile (folder.getChildFile (juce::String (name) + ".nbprs"), category), 1700000000);
+
+        ManagedPresets library;
+        library.manager.running = false;
+        library.initialise();
+        auto& m = library.manager;
+        c.change (m, folder);
+
+        for (const auto& [name, categories] : c.listed)
+        {
+            auto* preset = library.find (name, userFile);
+            ASSERT_NE (preset, nullptr) << name;
+            EXPECT_EQ (preset->categories, categories) << name << " as listed";
+            ASSERT_TRUE (m.saveOverUserPreset (preset)) << m.lastError;
+            EXPECT_EQ (PresetListing::fromFile (juce::File (library.find (name, userFile)->path)).categories, categories) << name << " as saved";
+        }
+    }
+}
+
+// A preset past the scan's budget, whose categories the background task reads while the list is
+// re-sorted (as the processor's first timer tick may), is read again rather than left with none.
+TEST (PresetManager, CategoriesReadDuringAReSortAreReadAgain)
+{
+    class ReSortingDuringARead : public PresetManager
+    {
+    public:
+        ReSortingDuringARead() : PresetManager (presetFileExtension, nullptr, 0, "", new PresetParser()) {}
+        ~ReSortingDuringARead() override
+        {
+            running = false;
+            tasks.clear(); // before this part goes, as the task calls listFile
+        }
+
+        PresetListing listFile (const juce::File& file) override
+        {
+            auto listing = PresetManager::listFile (file);
+            if (file.getFileName() == "Zz Mine.nbprs" && ! reSorted.exchange (true))
+            {
+                directoryUpdated (userDirectory);
+                refreshListIfChanged();
+            }
+            return listing;
+        }
+
+        std::atomic<bool> reSorted { false };
+    };
+
+    TemporaryHome home;
+    const auto folder = home.userPresets();
+    folder.createDirectory();
+    // Past the budget: 70 names of one file of a megabyte.
+    const std::string text = "<plist><dict><key>Notes</key><string>" + std::string (1000000, 'n') + "</string><key>Volume</key><real>-12</real></dict></plist>";
+    const auto first = folder.getChildFile ("Big 00.nbprs");
+    ASSERT_TRUE (first.replaceWithData (text.data(), text.size()));
+    for (int i = 1; i < 70; ++i)
+        ASSERT_EQ (::link (first.getFullPathName().toRawUTF8(), folder.getChildFile ("Big " + juce::String (i).paddedLeft ('0', 2) + ".nbprs").getFullPathName().toRawUTF8()), 0);
+    writePresetFile (folder.getChildFile ("Zz Mine.nbprs"), "bass");
+
+    FakeProcessor processor;
+    ReSortingDuringARead m;
+    processor.manager = &m;
+    m.initialise (&processor, nullptr, makeDefaultParameterState (processor.parameters));
+    for (auto& task : m.tasks)
+        ASSERT_EQ (task.wait_for (std::chrono::seconds (120)), std::future_status::ready);
+
+    ASSERT_TRUE (m.reSorted);
+    const auto zz = std::find_if (m.presets.begin(), m.presets.end(), [] (const Preset* p) { return p->name == "ZZ MINE"; });
+    ASSERT_NE (zz, m.presets.end());
+    EXPECT_EQ ((*zz)->categories, (std::vector<juce::String> { "bass" }));
+}
+
+// A save killed midway leaves its temporary file in the Presets folder, never listed. Listing the
+// folder removes such files when they are older than ten minutes; a younger one (a save may be
+// writing it), other names, and a link or a folder of such a name (and what the link leads to)
+// stay.
+TEST (PresetManager, ListingRemovesWhatKilledSavesLeftBehind)
+{
+    enum class Kind
+    {
+        file,
+        link,
+        folder
+    };
+    struct Row
+    {
+        const char* name;
+        Kind kind;
+        int minutesOld;
+        bool removed;
+    };
+    const Row rows[] = {
+        { ".saving-0123456789abcdef.tmp", Kind::file, 11, true },
+        { ".saving-7.tmp", Kind::file, 60 * 24 * 400, true }, // leading zeros are left out
+        { ".saving-fedcba9876543210.tmp", Kind::file, 9, false },
+        { ".saving-00000000000000aa.tmp", Kind::link, 11, false },
+        { ".saving-00000000000000bb.tmp", Kind::folder, 11, false },
+        { ".saving-0123456789abcdef0.tmp", Kind::file, 11, false },
+        { ".saving-0123456789ABCDEF.tmp", Kind::file, 11, false },
+        { ".saving-12g4.tmp", Kind::file, 11, false },
+        { ".saving-.tmp", Kind::file, 11, false },
+        { ".saving-1234.tmp.nbprs", Kind::file, 11, false },
+        { "saving-1234.tmp", Kind::file, 11, false },
+        { ".settings-1234.tmp", Kind::file, 11, false },
+    };
+
+    TemporaryHome home;
+    const auto folder = home.userPresets();
+    folder.createDirectory();
+    const auto elsewhere = home.folder.getChildFile ("elsewhere.tmp");
+    ASSERT_TRUE (elsewhere.replaceWithText ("kept"));
+    const auto now = ::time (nullptr);
+    setTimes (elsewhere, now - 3600);
+    for (const auto& row : rows)
+    {
+        const auto file = folder.getChildFile (row.name);
+        if (row.kind == Kind::file)
+            ASSERT_TRUE (file.replaceWithText ("<plist><dict>"));
+        else if (row.kind == Kind::link)
+            ASSERT_EQ (::symlink (elsewhere.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()), 0);
+        else
+            ASSERT_TRUE (file.createDirectory());
+        setTimes (file, now - row.minutesOld * 60);
+    }
+
+    ManagedPresets library (EmbeddedData {}, "");
+    library.manager.running = false;
+    library.initialise();
+
+    for (const auto& row : rows)
+    {
+        struct stat info;
+        EXPECT_EQ (::lstat (folder.getChildFile (row.name).getFullPathName().toRawUTF8(), &info) != 0, row.removed) << row.name;
+    }
+    EXPECT_EQ (elsewhere.loadFileAsString(), "kept");
 }

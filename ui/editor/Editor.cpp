@@ -510,7 +510,13 @@ juce::Result Editor::savePreset (Preset* preset)
 {
     if (preset == nullptr)
         return juce::Result::fail ("No preset to save over.");
-    return savePresetAs (preset->name, presetManager->getCategories (preset));
+
+    // By the preset's file, not its shown name: that is upper-cased, and the file's own name may
+    // be one no typed name could be.
+    presetManager->lastError = {};
+    if (! presetManager->saveOverUserPreset (preset))
+        return failure ("The preset could not be saved.");
+    return showSavedPreset();
 }
 
 juce::Result Editor::savePresetAs (juce::String name, std::vector<juce::String> categories)
@@ -518,7 +524,11 @@ juce::Result Editor::savePresetAs (juce::String name, std::vector<juce::String> 
     presetManager->lastError = {};
     if (! presetManager->saveUserPreset (name, std::move (categories)))
         return failure ("The preset could not be saved.");
+    return showSavedPreset();
+}
 
+juce::Result Editor::showSavedPreset()
+{
     header->setPresets (presetManager->getFilteredPresets());
     // The manager has made the file just written the current and selected preset, loaded back
     // from it. Looking it up by name could load another: two files whose names differ only in

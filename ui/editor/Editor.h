@@ -120,6 +120,8 @@ private:
     void collectRuleInputs();
     void setInitialSize();
     juce::Result failure (const juce::String& fallback) const;
+    // After a save: the lists again, and the saved preset shown as selected.
+    juce::Result showSavedPreset();
 
     std::vector<RuleInput> ruleInputs;
 

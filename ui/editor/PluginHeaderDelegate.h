@@ -20,7 +20,7 @@ public:
     virtual void directorySelected (PresetDirectory* directory) = 0;
     // Loads the preset; the current preset loads nothing and is no failure.
     virtual juce::Result presetSelected (Preset* preset) = 0;
-    // Overwrites the user preset under its own name and categories.
+    // Overwrites the user preset's own file (by its path, whatever its name) with its categories.
     virtual juce::Result savePreset (Preset* preset) = 0;
     // Categories in lower case.
     virtual juce::Result savePresetAs (juce::String name, std::vector<juce::String> categories) = 0;

@@ -27,7 +27,8 @@ public:
     virtual juce::Result presetSelected (Preset* preset) = 0;
 
     // The overwrite of `preset`, the user preset the confirmation asked about, was confirmed:
-    // save the current state under its name and categories, if it is still the loaded preset.
+    // save the current state over its own file, with its categories, if it is still the loaded
+    // preset.
     virtual juce::Result savePreset (Preset* preset) = 0;
 
     // Save the current state as a user preset (categories in lower case), fetch the lists again

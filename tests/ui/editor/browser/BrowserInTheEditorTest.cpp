@@ -7,6 +7,8 @@
 #include "BrowserTestSupport.h"
 #include "EditorTestRig.h"
 
+#include "presets/DataFolders.h"
+#include "presets/PresetListing.h"
 #include "presets/PresetManager.h"
 #include "ui/editor/Page.h"
 #include "ui/graphics/Palette.h"
@@ -24,8 +26,12 @@ const juce::String bass = juce::CharPointer_UTF8 ("B\xc3\x84SS"); // "BÄSS"
 void writeUserPreset (const juce::File& file)
 {
     file.getParentDirectory().createDirectory();
-    file.replaceWithText ("<plist><dict><key>Categories</key><array><string>lead</string></array>"
-                          "<key>Volume</key><real>-12</real></dict></plist>");
+    // Written in place: JUCE's replaceWithText writes a sibling of a longer name first.
+    juce::FileOutputStream out (file);
+    out.setPosition (0);
+    out.truncate();
+    out.writeText ("<plist><dict><key>Categories</key><array><string>lead</string></array>"
+                   "<key>Volume</key><real>-12</real></dict></plist>", false, false, nullptr);
 }
 
 int differingPixels (const juce::Image& a, const juce::Image& b)
@@ -388,6 +394,12 @@ ino_t inodeOf (const juce::File& file)
     ::stat (file.getFullPathName().toRawUTF8(), &info);
     return info.st_ino;
 }
+
+// The Volume a preset file holds.
+float volumeIn (const juce::File& file)
+{
+    return file.loadFileAsString().fromFirstOccurrenceOf ("<key>Volume</key>", false, false).fromFirstOccurrenceOf ("<real>", false, false).getFloatValue();
+}
 } // namespace
 
 // Two tracks of one project, each with an instance of its own, open side by side: a star set or
@@ -428,11 +440,6 @@ TEST_F (EditorTest, TheSoundJustSavedStaysCurrentBesideAFileOfTheSameNameInAnoth
 {
     if (! hasDisplay())
         GTEST_SKIP() << "needs an X display";
-
-    // The Volume a preset file holds.
-    auto volumeIn = [] (const juce::File& file) {
-        return file.loadFileAsString().fromFirstOccurrenceOf ("<key>Volume</key>", false, false).fromFirstOccurrenceOf ("<real>", false, false).getFloatValue();
-    };
 
     const std::pair<const char*, const char*> twins[] = { { "bass", "BASS" }, { "BASS", "bass" }, { "Bass", "bASS" } };
     for (const auto& [one, other] : twins)
@@ -478,4 +485,50 @@ TEST_F (EditorTest, TheSoundJustSavedStaysCurrentBesideAFileOfTheSameNameInAnoth
             }
         }
     }
+}
+
+// SAVE writes the loaded preset's own file, by its path, whatever name it was given elsewhere:
+// names a typed name could not be (a leading or trailing space, characters the name check
+// refuses, control characters, DEFAULT) and one that lists longer than a file name may be (124
+// "ß" list as 124 "ẞ", 372 bytes). It keeps the file's categories, writes no other file, and the
+// file stays current.
+TEST_F (EditorTest, SaveWritesTheLoadedFileWhateverItsName)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display";
+
+    const juce::String names[] = { " lead", "tail ", "a:b", "a..b", "x\\y", "tab\there", juce::String ("bell") + juce::String::charToString (7),
+                                   juce::String::repeatedString (juce::CharPointer_UTF8 ("\xc3\x9f"), 124), "default" };
+    TemporaryHome home;
+    const auto folder = home.userPresets();
+    auto fileOf = [&folder] (const juce::String& name) { return childFile (folder, name + ".nbprs"); };
+    for (const auto& name : names)
+        writeUserPreset (fileOf (name));
+
+    Instance instance;
+    auto& manager = instance.processor->getPresetManager();
+    auto& volume = *instance.processor->parameters.getParameter ("Volume");
+    float level = -30.0f;
+    auto playing = [&volume] { return volume.convertFrom0to1 (volume.getValue()); };
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (name.substring (0, 8));
+        const auto file = fileOf (name);
+        const auto listed = std::find_if (manager.presets.begin(), manager.presets.end(), [&file] (const Preset* p) {
+            return p->kind == userFile && p->path == file.getFullPathName();
+        });
+        ASSERT_NE (listed, manager.presets.end());
+        ASSERT_TRUE (manager.loadPreset (*listed)) << manager.lastError;
+
+        level += 2.0f;
+        volume.setValueNotifyingHost (volume.convertTo0to1 (level));
+        const auto result = instance.editor->savePreset (manager.getCurrentPreset());
+        EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
+        EXPECT_NEAR (playing(), level, 0.1f);
+        EXPECT_NEAR (volumeIn (file), playing(), 0.001f);
+        EXPECT_EQ (PresetListing::fromFile (file).categories, (std::vector<juce::String> { "lead" }));
+        ASSERT_NE (manager.getCurrentPreset(), nullptr);
+        EXPECT_EQ (manager.getCurrentPreset()->path, file.getFullPathName());
+    }
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), (int) std::size (names)) << "no other file written";
 }

@@ -135,7 +135,10 @@ public:
     {
         if (preset == nullptr || preset != manager.getCurrentPreset() || preset->kind != userFile)
             return juce::Result::fail ("Only the loaded user preset can be overwritten.");
-        return savePresetAs (preset->name, manager.getCategories (preset));
+        if (! manager.saveOverUserPreset (preset))
+            return juce::Result::fail (manager.lastError);
+        refreshPresetList();
+        return juce::Result::ok();
     }
 
     juce::Result savePresetAs (juce::String name, std::vector<juce::String> categories) override
