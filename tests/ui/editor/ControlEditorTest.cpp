@@ -356,7 +356,9 @@ TEST_F (ControlEditorTypedTexts, EveryShownTextReadsBackInAnyLocale)
                 const auto editorText = panel.valueEditor->getText();
                 texts.insert (texts.end(), { hostText, editorText });
                 if (p->unit == unitOnOff)
+                {
                     EXPECT_EQ (editorText, hostText) << "a switch shows its word";
+                }
                 h.setValueNotifyingHost (shown < 0.5f ? 1.0f : 0.0f);
                 panel.valueEditor->setText (editorText, false);
                 EXPECT_TRUE (panel.commitValue()) << editorText;
