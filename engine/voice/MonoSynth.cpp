@@ -33,6 +33,8 @@ void MonoSynth::setVoice (uint64_t index, ParameterBufferList* buffers)
 
 bool MonoSynth::addNote (const NoteRecord& record)
 {
+    if (record.velocity == 0 && record.sequence != 0 && record.sequence != currentNote.sequence)
+        return true;
     if (! events.add (record))
         return false;
     currentNote = record;
