@@ -166,6 +166,35 @@ TEST (Processor, NotesStartOnTheirSampleAndBothChannelsCarryTheVoice)
         ASSERT_EQ (out.getSample (0, i), out.getSample (1, i));
 }
 
+// Hosts report loop points also while their loop is off; the engine hears of a loop only while it
+// is on.
+TEST (Processor, TheHostsLoopReachesTheEngineOnlyWhileItIsOn)
+{
+    struct PlayHead : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setIsPlaying (true);
+            info.setPpqPosition (1.0);
+            info.setIsLooping (looping);
+            info.setLoopPoints (LoopPoints { 0.0, 4.0 });
+            return info;
+        }
+        bool looping = false;
+    } playHead;
+
+    Rig rig;
+    rig.processor->setPlayHead (&playHead);
+    for (const bool looping : { true, false })
+    {
+        playHead.looping = looping;
+        rig.render (512, 512);
+        EXPECT_EQ (rig.processor->getKernel().transport.loopEndPpq, looping ? 4.0 : 0.0) << "looping " << looping;
+    }
+    rig.processor->setPlayHead (nullptr);
+}
+
 // VST3 hosts send empty blocks to deliver events and parameter changes between blocks.
 TEST (Processor, AnEmptyBlockTakesItsNoteForTheNextBlock)
 {

@@ -1,6 +1,6 @@
 // Notes as a musician hears them in a host's timeline: the tempo-locked arpeggiator while the host
-// starts, stops, locates and loops. A short, fully sustained envelope makes every gate show in the
-// output.
+// starts, stops, locates and loops (blocks cut at the loop's end or run on through it). A short,
+// fully sustained envelope makes every gate show in the output.
 
 #include "HostRender.h"
 
@@ -16,7 +16,7 @@ namespace
 {
 constexpr double rate = 48000.0;
 constexpr int64_t quarter = 24000; // samples at 120 BPM
-constexpr int C4 = 60, E4 = 64, G4 = 67;
+constexpr int C4 = 60, E4 = 64, G4 = 67, B4 = 71;
 
 // Over [from, to) the gate is open at `note` and the output sounds; a note of -1 is silence.
 struct Span
@@ -138,7 +138,7 @@ HostClock stopped()
 }
 } // namespace
 
-TEST (HostTimelineNotes, EachReleaseEndsOnlyItsOwnNote)
+TEST (HostTimelineNotes, EachReleaseEndsOnlyItsOwnNoteAndEveryPassOfALoopPlaysTheSameSteps)
 {
     const int64_t bar = 4 * quarter;
     const Case cases[] = {
@@ -149,6 +149,12 @@ TEST (HostTimelineNotes, EachReleaseEndsOnlyItsOwnNote)
         // The last step before the jump rings on into the next pass, where the first step starts.
         { "3/16 over a one-bar loop", "3/16", 50.0f, oneBarLoop (true, 512), chordAtZero ({ C4, E4, G4 }), 3 * bar,
           steps (grid (0, 3 * quarter / 4, 6, 3, bar), { C4, E4, G4 }, 3 * quarter / 8) },
+        // The loop's end lies on the grid, and the host never plays it.
+        { "1/16 over a one-bar loop, blocks cut at its end", "1/16", 50.0f, oneBarLoop (true, 512), chordAtZero ({ C4, E4, G4, B4 }), 3 * bar,
+          steps (grid (0, quarter / 4, 16, 3, bar), { C4, E4, G4, B4 }, quarter / 8) },
+        // 1300-sample blocks: the block after the first jump starts within its first grid tick.
+        { "1/16 over a one-bar loop, blocks run on through its end", "1/16", 50.0f, oneBarLoop (false, 1300), chordAtZero ({ C4, E4, G4, B4 }),
+          3 * bar, steps (grid (0, quarter / 4, 16, 3, bar), { C4, E4, G4, B4 }, quarter / 8) },
         // Free-running while stopped (125 ms steps), then locked to the grid from the start.
         { "play pressed with the keys held", "1/16", 100.0f, withCue (stopped(), { 15000, true, 4.0 }), chordAtZero ({ C4, E4, G4 }), 51000,
           steps (grid (0, 6000, 3) + grid (15000, 6000, 6), { C4, E4, G4 }, 6000) },
