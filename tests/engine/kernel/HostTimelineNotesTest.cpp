@@ -1,6 +1,7 @@
 // Notes as a musician hears them in a host's timeline: the tempo-locked arpeggiator while the host
-// starts, stops, locates and loops (blocks cut at the loop's end or run on through it). A short,
-// fully sustained envelope makes every gate show in the output.
+// starts, stops, locates and loops (blocks cut at the loop's end or run on through it), and a
+// note struck again on another MPE channel. A short, fully sustained envelope makes every gate
+// show in the output.
 
 #include "HostRender.h"
 
@@ -56,6 +57,7 @@ std::vector<int64_t> operator+ (std::vector<int64_t> a, const std::vector<int64_
 }
 
 TimedMidi on (int64_t at, int note, int channel = 0) { return { (uint64_t) at, { (uint8_t) (0x90 | channel), (uint8_t) note, 100 } }; }
+TimedMidi off (int64_t at, int note, int channel = 0) { return { (uint64_t) at, { (uint8_t) (0x80 | channel), (uint8_t) note, 0 } }; }
 
 std::vector<TimedMidi> chordAtZero (std::initializer_list<int> notes)
 {
@@ -163,6 +165,12 @@ TEST (HostTimelineNotes, EachReleaseEndsOnlyItsOwnNoteAndEveryPassOfALoopPlaysTh
         // Stopped, the clock runs free from the stop on.
         { "a stop with the keys held", "1/16", 100.0f, withCue (host(), { 33000, false, 33000.0 / quarter }), chordAtZero ({ C4, E4, G4 }), 69000,
           steps (grid (0, 6000, 6) + grid (33000, 6000, 6), { C4, E4, G4 }, 6000) },
+        // MPE: a row's note struck again on the next channel before the first is let go.
+        { "the same note on a second channel outlives the first's note-off", "", 0.0f, host(),
+          { on (0, C4, 1), on (19200, C4, 2), off (24000, C4, 1), off (72000, C4, 2) }, 96000,
+          { { C4, 1, 71998 }, { -1, 72960, 96000 } } },
+        { "a note-off on a channel that holds no record of the note still ends it", "", 0.0f, host(), { on (0, C4, 1), off (24000, C4, 0) },
+          48000, { { C4, 1, 23998 }, { -1, 24960, 48000 } } },
     };
 
     for (const auto& c : cases)
