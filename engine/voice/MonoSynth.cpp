@@ -18,6 +18,7 @@ MonoSynth::MonoSynth (std::size_t eventCapacity)
     : events (eventCapacity), eventOffsets (kMaxBlockSize)
 {
     currentNote.note = 60;
+    pitchSmoother.rampsPerSample = true;
 }
 
 uint32_t MonoSynth::takeReleaseStamp() noexcept
