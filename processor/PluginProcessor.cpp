@@ -144,11 +144,11 @@ void PluginProcessor::readPlayHead()
     t.isPlaying = position->getIsPlaying();
     if (const auto samples = position->getTimeInSamples())
         t.timeInSamples = (double) *samples;
-    if (const auto loop = position->getLoopPoints())
-    {
-        t.loopStartPpq = loop->ppqStart;
-        t.loopEndPpq = loop->ppqEnd;
-    }
+    // Loop points count only while the loop is on: a host reports them also when it is off.
+    const auto loop = position->getLoopPoints();
+    const bool looping = position->getIsLooping() && loop.hasValue();
+    t.loopStartPpq = looping ? loop->ppqStart : 0.0;
+    t.loopEndPpq = looping ? loop->ppqEnd : 0.0;
 }
 
 int64_t PluginProcessor::eventTime (int samplePosition) const
@@ -179,6 +179,12 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     // The instrument consumes its MIDI and sends none.
     midi.clear();
     collectOutputMidi (midi);
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    processBlock (buffer, midi);
+    buffer.clear();
 }
 
 void PluginProcessor::allNotesOff()

@@ -52,7 +52,7 @@ void MidiKernel::handleMidiEvent (const uint8_t* bytes, int length, int64_t time
         case 0x80:
             if (d1 > 127 || d2 > 127)
                 return;
-            notes.noteOff (d1, false);
+            notes.noteOff (d1, false, channel);
             noteOffReceived (time);
             notesDirty = true;
             releaseVelocities[channel] = unipolar (d2);
@@ -113,7 +113,7 @@ void MidiKernel::noteOn (int channel, int note, int velocity, int64_t time)
 
     if (velocity == 0)
     {
-        notes.noteOff (note, false);
+        notes.noteOff (note, false, channel);
         noteOffReceived (time);
         notesDirty = true;
         return;

@@ -51,6 +51,16 @@ void Clock::processFree (float* triggers, std::size_t count)
     }
 }
 
+double Clock::looped (double at, double blockStart) const noexcept
+{
+    // Within the grid's tolerance of the end counts as there: the host has gone back by then.
+    const double length = loopEnd - loopStart;
+    const double end = loopEnd - tickTolerance / ticksPerQuarter;
+    if (! (length > 0.0) || ! std::isfinite (length) || blockStart >= end || at < end)
+        return at;
+    return at - length * (std::floor ((at - end) / length) + 1.0);
+}
+
 void Clock::processSynced (float* triggers, std::size_t count, std::size_t startSample)
 {
     // A step must span at least one tick and one sample, whatever rate and tempo ask for.
@@ -62,14 +72,15 @@ void Clock::processSynced (float* triggers, std::size_t count, std::size_t start
     const int64_t swingAt = saturatingFloor (swing * (double) stepSamples);
 
     // Positions are computed from the segment start rather than summed sample by sample, so
-    // rounding does not build up over a long block.
-    const double segmentStart = position + (double) startSample * quartersPerSample;
+    // rounding does not build up over a long block. `position` is where the host's block starts.
+    const double blockStart = position;
+    const double segmentStart = looped (blockStart + (double) startSample * quartersPerSample, blockStart);
     const int64_t basePosition = saturatingTruncate (samplesPerQuarter * segmentStart);
 
     for (std::size_t i = 0; i < count; ++i)
     {
         const int64_t inStep = (basePosition + (int64_t) i) % stepSamples;
-        position = segmentStart + (double) (i + 1) * quartersPerSample;
+        position = looped (segmentStart + (double) (i + 1) * quartersPerSample, blockStart);
         const int64_t tick = saturatingFloor (ticksPerQuarter * position + tickTolerance);
 
         if (tick != lastTick)

@@ -6,6 +6,10 @@
 // Contract: processSynced() runs locked to the host's song position on a grid of ticksPerQuarter
 // ticks per quarter note; processFree() runs on a sample counter. Both carry their state from one
 // call to the next. The owning stage writes the settings and the transport before each call.
+//
+// While the host loops, the locked position goes back to the loop's start where it reaches the
+// loop's end, as the host's does, whether or not the host ends its block there: the loop end's
+// grid line, which is never played, does not fire, and every pass plays the same steps.
 
 #include "engine/dsp/ProcessBlock.h"
 
@@ -32,6 +36,8 @@ public:
     float stepMs = 250.0f; // free-running step length
     int32_t tickOffset = 0; // shifts the locked grid
     double position = 0.0; // host song position in quarter notes, advanced while locked
+    double loopStart = 0.0; // the host's loop in quarter notes while it loops; none unless
+    double loopEnd = 0.0;   // loopEnd > loopStart
     bool playing = false;
     int64_t lastTick = -1;
     int64_t freeCounter = 0; // samples since the last free-running trigger
@@ -39,5 +45,9 @@ public:
     bool freePhase = false; // which of the two alternating free-running lengths applies
 
 private:
+    // A position at or past the loop's end, reached from a block that started before it, goes
+    // round to where the host has gone back to.
+    double looped (double at, double blockStart) const noexcept;
+
     double tempo = 120.0;
 };

@@ -59,18 +59,24 @@ uint64_t NotesState::noteOn (int32_t note, int32_t velocity, int32_t channel, in
     return record.sequence;
 }
 
-void NotesState::noteOff (int32_t note, bool force)
+void NotesState::noteOff (int32_t note, bool force, int32_t channel)
 {
+    const bool onChannel = channel != anyChannel && std::any_of (notes.begin(), notes.end(), [=] (const NoteRecord& r) {
+                               return r.note == note && r.channel == channel;
+                           });
+    const auto released = [=] (const NoteRecord& r) { return r.note == note && (! onChannel || r.channel == channel); };
+
     if (sustain && ! force)
     {
         for (auto& r : notes)
-            if (r.note == note)
+            if (released (r))
                 r.releasedWhileSustained = true;
         return;
     }
 
-    removeRecords ([note] (const NoteRecord& r) { return r.note == note; });
-    eraseKey (note);
+    removeRecords (released);
+    if (! isHeld (note))
+        eraseKey (note);
     changed = true;
 }
 

@@ -44,9 +44,14 @@ public:
     // channel and (unclamped) offset is replaced.
     uint64_t noteOn (int32_t note, int32_t velocity, int32_t channel, int32_t sampleOffset);
 
-    // Releases every record of the note, on every channel. While the pedal is down (and not
-    // forced) the records stay and are marked; the pedal's release ends them.
-    void noteOff (int32_t note, bool force = false);
+    static constexpr int32_t anyChannel = -1;
+
+    // Releases the note's records on the channel when it holds any, else on every channel: the
+    // same pitch held on two channels (an MPE controller's rows, or a fast repeat it sent on the
+    // next channel) is two notes, while a note-off sent on another channel than its note-on
+    // still ends it. While the pedal is down (and not forced) the records stay and are marked;
+    // the pedal's release ends them.
+    void noteOff (int32_t note, bool force = false, int32_t channel = anyChannel);
 
     void setSustain (bool on);
 

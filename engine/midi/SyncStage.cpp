@@ -31,6 +31,8 @@ void SyncStage::setTransport (const TransportState& transport)
     clock->setTempo (tempo);
     if (std::isfinite (transport.ppqPosition))
         clock->position = transport.ppqPosition;
+    clock->loopStart = transport.loopStartPpq;
+    clock->loopEnd = transport.loopEndPpq;
     clock->playing = isPlaying;
     if (! isPlaying)
         clock->armed = false;

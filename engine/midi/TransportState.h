@@ -19,6 +19,8 @@ struct TransportState
     // Play part.
     bool isPlaying = false;
     double timeInSamples = 0.0;
+    // The host's loop while it loops; both 0 otherwise (hosts may report loop points that are
+    // switched off).
     double loopStartPpq = 0.0;
     double loopEndPpq = 0.0;
 };

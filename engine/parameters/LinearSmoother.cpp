@@ -56,7 +56,11 @@ const float* LinearSmoother::render (uint64_t n, bool& usesBuffer)
     if (remaining != 0)
     {
         const float start = (float) remaining * step + end;
-        vec::ramp (start, -step, buffer, n);
+        if (rampsPerSample)
+            for (uint64_t i = 0; i < n; ++i)
+                buffer[i] = (float) ((int64_t) remaining - (int64_t) i) * step + end;
+        else
+            vec::ramp (start, -step, buffer, n);
         vec::clamp (buffer, std::min (start, end), std::max (start, end), buffer, n);
         usesBuffer = true;
         remaining = n < remaining ? remaining - n : 0;

@@ -45,6 +45,11 @@ public:
 
     float* getBuffer() noexcept { return buffer; }
 
+    // Works out each value of a ramp from the samples left to its end, rather than stepping from
+    // the call's first value: the ramp then comes out the same to the last bit however its calls
+    // are cut (a glide heard through a note whose host blocks vary).
+    bool rampsPerSample = false;
+
     std::atomic<float> target;
     float end;
     float step = 0.0f;

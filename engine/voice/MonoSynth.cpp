@@ -18,6 +18,7 @@ MonoSynth::MonoSynth (std::size_t eventCapacity)
     : events (eventCapacity), eventOffsets (kMaxBlockSize)
 {
     currentNote.note = 60;
+    pitchSmoother.rampsPerSample = true;
 }
 
 uint32_t MonoSynth::takeReleaseStamp() noexcept
@@ -33,6 +34,8 @@ void MonoSynth::setVoice (uint64_t index, ParameterBufferList* buffers)
 
 bool MonoSynth::addNote (const NoteRecord& record)
 {
+    if (record.velocity == 0 && record.sequence != 0 && record.sequence != currentNote.sequence)
+        return true;
     if (! events.add (record))
         return false;
     currentNote = record;

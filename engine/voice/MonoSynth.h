@@ -42,6 +42,10 @@ public:
 
     // Voice assignment: the record is queued and becomes the voice's current note. A full queue
     // (more events than one render call can carry) drops the event and returns false.
+    // A note-off ends only the note it belongs to: one carrying the sequence of an earlier
+    // note-on (an arpeggiator step whose gate outlasts the next step's start) is dropped, so it
+    // neither closes the gate of the note now playing nor pulls its pitch back. A note-off
+    // without a sequence (the release of the last held key) ends whatever plays.
     bool addNote (const NoteRecord& record);
     void addNotes (const NoteRecord* records, std::size_t count);
 

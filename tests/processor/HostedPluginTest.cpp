@@ -272,6 +272,37 @@ TEST (HostedPlugin, AllNotesOffReleasesAndAllSoundOffSilencesAHeldNote)
     }
 }
 
+// The wrapper's own bypass parameter, as a DAW's bypass switch sets it: silence while it is on,
+// and afterwards what the keys say. A key let go while bypassed must not sound on.
+TEST (HostedPlugin, TheWrappersBypassSilencesTheOutputAndTheKeysStillCount)
+{
+    TemporaryHome home;
+    for (const bool letGo : { true, false })
+    {
+        SCOPED_TRACE (letGo ? "the key let go while bypassed" : "the key held through the bypass");
+        auto host = hosted::load();
+        ASSERT_NE (host, nullptr);
+        auto& plugin = host->instance();
+        auto* bypass = plugin.getBypassParameter();
+        ASSERT_NE (bypass, nullptr);
+        setPlain (plugin, "AmpRelease", 100.0f);
+
+        const auto before = host->render (hosted::notes ({ { 0, juce::MidiMessage::noteOn (1, 69, 0.8f) } }), 24000, 512);
+        EXPECT_GT (before.getMagnitude (0, 12000, 12000), 0.01f);
+
+        bypass->setValueNotifyingHost (1.0f);
+        const auto during = host->render (letGo ? hosted::notes ({ { 100, juce::MidiMessage::noteOff (1, 69) } }) : juce::MidiBuffer(), 24000, 512);
+        EXPECT_EQ (during.getMagnitude (0, 0, 24000), 0.0f);
+
+        bypass->setValueNotifyingHost (0.0f);
+        const auto after = host->render ({}, 48000, 512);
+        if (letGo)
+            EXPECT_LT (after.getMagnitude (0, 0, 48000), 1.0e-6f);
+        else
+            EXPECT_GT (after.getMagnitude (0, 0, 48000), 0.01f);
+    }
+}
+
 // "-0dB" -> "0dB"; other texts as they are.
 juce::String unsignedZero (const juce::String& text)
 {

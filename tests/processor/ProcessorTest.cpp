@@ -28,7 +28,9 @@ struct Rig
     }
 
     // Renders `length` samples in blocks; `events` are (sample, message) pairs in absolute time.
-    juce::AudioBuffer<float> render (int length, int block, const std::vector<std::pair<int, juce::MidiMessage>>& events = {})
+    // `bypassed`: as a host renders while its bypass is on.
+    juce::AudioBuffer<float> render (int length, int block, const std::vector<std::pair<int, juce::MidiMessage>>& events = {},
+                                     bool bypassed = false)
     {
         const int channels = processor->getTotalNumOutputChannels();
         juce::AudioBuffer<float> out (channels, length), buffer (channels, block);
@@ -40,7 +42,10 @@ struct Rig
             for (const auto& [position, message] : events)
                 if (position >= start && position < start + n)
                     midi.addEvent (message, position - start);
-            processor->processBlock (buffer, midi);
+            if (bypassed)
+                processor->processBlockBypassed (buffer, midi);
+            else
+                processor->processBlock (buffer, midi);
             EXPECT_TRUE (midi.isEmpty());
             for (int c = 0; c < channels; ++c)
                 out.copyFrom (c, start, buffer, c, 0, n);
@@ -164,6 +169,79 @@ TEST (Processor, NotesStartOnTheirSampleAndBothChannelsCarryTheVoice)
     EXPECT_GT (peak (out, 0, 100, 400), 0.01f);
     for (int i = 0; i < out.getNumSamples(); ++i)
         ASSERT_EQ (out.getSample (0, i), out.getSample (1, i));
+}
+
+// A host's bypass silences the plug-in, while the keys played meanwhile still count: once the
+// bypass ends, what sounds is what is held.
+TEST (Processor, WhileBypassedTheOutputIsSilentAndTheKeysStillCount)
+{
+    using Events = std::vector<std::pair<int, juce::MidiMessage>>;
+    const auto on = [] (int note) { return juce::MidiMessage::noteOn (1, note, 0.8f); };
+    const auto off = [] (int note) { return juce::MidiMessage::noteOff (1, note); };
+    const auto pedal = [] (int value) { return juce::MidiMessage::controllerEvent (1, 64, value); };
+    const struct
+    {
+        const char* name;
+        bool arpeggiator;
+        Events before, during;
+        bool soundsAfter;
+    } cases[] = {
+        { "a key let go", false, { { 0, on (69) } }, { { 100, off (69) } }, false },
+        { "a key held through", false, { { 0, on (69) } }, {}, true },
+        { "the pedal let go of a key it held", false, { { 0, on (69) }, { 0, pedal (127) }, { 10, off (69) } }, { { 100, pedal (0) } }, false },
+        { "a panic", false, { { 0, on (69) } }, { { 100, juce::MidiMessage::allNotesOff (1) } }, false },
+        { "an arpeggiated chord let go", true, { { 0, on (60) }, { 0, on (64) } }, { { 100, off (60) }, { 100, off (64) } }, false },
+        { "an arpeggiated chord held through", true, { { 0, on (60) }, { 0, on (64) } }, {}, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Rig rig;
+        setPlain (*rig.processor, "AmpRelease", 100.0f);
+        setPlain (*rig.processor, "ArpeggiatorState", c.arpeggiator ? 1.0f : 0.0f);
+
+        const auto before = rig.render (24000, 512, c.before);
+        EXPECT_GT (peak (before, 0, 12000, 12000), 0.01f);
+        const auto bypassed = rig.render (24000, 512, c.during, true);
+        EXPECT_EQ (peak (bypassed, 0, 0, 24000), 0.0f);
+        EXPECT_EQ (peak (bypassed, 1, 0, 24000), 0.0f);
+
+        const auto after = rig.render (48000, 512);
+        if (c.soundsAfter)
+            EXPECT_GT (peak (after, 0, 0, 48000), 0.01f);
+        else
+            EXPECT_LT (peak (after, 0, 0, 48000), 1.0e-6f) << "a note let go while bypassed sounds on";
+    }
+}
+
+// Hosts report loop points also while their loop is off; the engine hears of a loop only while it
+// is on.
+TEST (Processor, TheHostsLoopReachesTheEngineOnlyWhileItIsOn)
+{
+    struct PlayHead : juce::AudioPlayHead
+    {
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setIsPlaying (true);
+            info.setPpqPosition (1.0);
+            info.setIsLooping (looping);
+            info.setLoopPoints (LoopPoints { 0.0, 4.0 });
+            return info;
+        }
+        bool looping = false;
+    } playHead;
+
+    Rig rig;
+    rig.processor->setPlayHead (&playHead);
+    for (const bool looping : { true, false })
+    {
+        playHead.looping = looping;
+        rig.render (512, 512);
+        EXPECT_EQ (rig.processor->getKernel().transport.loopEndPpq, looping ? 4.0 : 0.0) << "looping " << looping;
+    }
+    rig.processor->setPlayHead (nullptr);
 }
 
 // VST3 hosts send empty blocks to deliver events and parameter changes between blocks.

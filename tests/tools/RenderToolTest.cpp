@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -180,6 +181,41 @@ TEST (HostTimeline, PositionsFollowTheTempoAndTheCycleJumpsBackAtItsEnd)
     {
         EXPECT_FALSE (b.transport.isPlaying);
         EXPECT_DOUBLE_EQ (b.transport.ppqPosition, 1.0);
+    }
+}
+
+TEST (HostTimeline, BlocksRunOnThroughTheJumpWhereAHostDoesSoAndCuesMoveTheTransport)
+{
+    HostClock clock;
+    clock.sampleRate = 48000.0;
+    clock.blockSize = 700;
+    clock.startPosition = 1.0;
+    clock.loopStart = 1.0;
+    clock.loopEnd = 2.0; // 24000 samples
+    clock.splitsAtLoopEnd = false;
+    for (const auto& b : planHostBlocks (clock, 60000))
+    {
+        if (b.start < 0)
+            continue;
+        EXPECT_EQ (b.length, std::min<int64_t> (700, 60000 - b.start));
+        EXPECT_NEAR (b.transport.ppqPosition, 1.0 + (double) (b.start % 24000) / 24000.0, 1.0e-9) << b.start;
+    }
+
+    // Stopped at 3000, playing from quarter note 3 at 5000: past the cycle's end, so no jump.
+    clock.cues = { { 3000, false, 1.5 }, { 5000, true, 3.0 } };
+    std::vector<std::tuple<int64_t, bool, double>> seen;
+    for (const auto& b : planHostBlocks (clock, 7000))
+        if (b.start >= 2800)
+            seen.emplace_back (b.start, b.transport.isPlaying, b.transport.ppqPosition);
+    const std::vector<std::tuple<int64_t, bool, double>> expected { { 2800, true, 1.0 + 2800.0 / 24000.0 }, { 3000, false, 1.5 },
+                                                                    { 3700, false, 1.5 }, { 4400, false, 1.5 }, { 5000, true, 3.0 },
+                                                                    { 5700, true, 3.0 + 700.0 / 24000.0 }, { 6400, true, 3.0 + 1400.0 / 24000.0 } };
+    ASSERT_EQ (seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i)
+    {
+        EXPECT_EQ (std::get<0> (seen[i]), std::get<0> (expected[i]));
+        EXPECT_EQ (std::get<1> (seen[i]), std::get<1> (expected[i])) << std::get<0> (seen[i]);
+        EXPECT_NEAR (std::get<2> (seen[i]), std::get<2> (expected[i]), 1.0e-9) << std::get<0> (seen[i]);
     }
 }
 

@@ -41,35 +41,43 @@ std::vector<HostBlock> planHostBlocks (const HostClock& clock, int64_t renderedS
         blocks.push_back (blockAt (start, clock.blockSize, clock.startPosition, false));
 
     // Positions are computed from the last jump, so rounding does not build up over a long render.
+    bool playing = clock.playing;
     double originPosition = clock.startPosition;
     int64_t originSample = 0;
+    auto nextCue = clock.cues.begin();
 
     for (int64_t start = 0; start < renderedSamples;)
     {
-        const double position = clock.playing ? originPosition + (double) (start - originSample) * quartersPerSample
-                                              : clock.startPosition;
-        int length = (int) std::min<int64_t> (clock.blockSize, renderedSamples - start);
-
-        bool wraps = false;
-        if (clock.playing && cycle && position < clock.loopEnd)
+        for (; nextCue != clock.cues.end() && nextCue->sample <= start; ++nextCue)
         {
-            // The first sample at or past the cycle's end belongs to the next pass.
-            const auto untilEnd = std::max<int64_t> (1, (int64_t) std::ceil ((clock.loopEnd - position) / quartersPerSample - 1.0e-9));
-            if (untilEnd <= length)
-            {
-                length = (int) untilEnd;
-                wraps = true;
-            }
-        }
-
-        blocks.push_back (blockAt (start, length, position, clock.playing));
-        start += length;
-
-        if (wraps)
-        {
-            originPosition = clock.loopStart;
+            playing = nextCue->playing;
+            originPosition = nextCue->position;
             originSample = start;
         }
+
+        const double position = playing ? originPosition + (double) (start - originSample) * quartersPerSample : originPosition;
+        int64_t end = std::min<int64_t> (start + clock.blockSize, renderedSamples);
+        if (nextCue != clock.cues.end())
+            end = std::min (end, nextCue->sample);
+
+        // The first sample at or past the cycle's end belongs to the next pass. A block that runs
+        // on through the jump may hold several passes of a short cycle.
+        double passStart = position;
+        for (int64_t at = start; playing && cycle && passStart < clock.loopEnd;)
+        {
+            const auto untilEnd = std::max<int64_t> (1, (int64_t) std::ceil ((clock.loopEnd - passStart) / quartersPerSample - 1.0e-9));
+            if (at + untilEnd > end)
+                break;
+            at += untilEnd;
+            passStart = clock.loopStart;
+            originPosition = clock.loopStart;
+            originSample = at;
+            if (clock.splitsAtLoopEnd)
+                end = at;
+        }
+
+        blocks.push_back (blockAt (start, (int) (end - start), position, playing));
+        start = end;
     }
     return blocks;
 }

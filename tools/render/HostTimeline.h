@@ -3,7 +3,9 @@
 // The render tool's host: cuts the rendered time into host blocks and says, for each, where the
 // transport stands at its first sample, as a DAW's play head would (tempo, time signature,
 // quarter-note position, play state, cycle). While the cycle is on, a block that would run past
-// the cycle's end stops there and the next block starts at the cycle's start, as hosts do.
+// the cycle's end stops there and the next block starts at the cycle's start, as most hosts do;
+// a host that runs its block on through the jump reports the position after it with the next
+// block. Cues start, stop or move the transport at a sample, where a block then begins.
 //
 // Before the first rendered sample come a few pre-roll blocks with the transport stopped and no
 // MIDI, whose audio is thrown away: parameter changes made before playing settle there, the way
@@ -25,6 +27,16 @@ struct HostClock
     double startPosition = 0.0; // quarter notes at the first rendered sample
     double loopStart = 0.0;     // quarter notes; a cycle only when loopEnd > loopStart
     double loopEnd = 0.0;
+    bool splitsAtLoopEnd = true; // false: blocks run on through the cycle's jump
+
+    // From `sample` on the transport plays, or stands, from `position` (quarter notes).
+    struct Cue
+    {
+        int64_t sample = 0;
+        bool playing = true;
+        double position = 0.0;
+    };
+    std::vector<Cue> cues; // in time order
 };
 
 struct HostBlock

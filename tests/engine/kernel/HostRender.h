@@ -1,8 +1,11 @@
 #pragma once
 
-// Drives a kernel the way the processor does: host blocks of a given size, each cut into
-// segments at the samples where MIDI events fall, the events handed over before their segment.
+// Drives a kernel the way the processor does: host blocks, each cut into segments at the samples
+// where MIDI events fall, the events handed over before their segment. The blocks are of one
+// size (renderAsHost) or planned by the render tool's host clock with its transport, cycle and
+// cues (renderTimeline).
 
+#include "HostTimeline.h"
 #include "KernelRig.h"
 
 #include <array>
@@ -13,6 +16,27 @@ struct TimedMidi
     uint64_t sample;
     std::array<uint8_t, 3> bytes;
 };
+
+// Plays the host block of n samples at `start` (negative in a pre-roll) into the kernel's output
+// channels from their first sample. `next` is the first event not yet handed over; afterCall
+// (offset, length) runs after every render call, while the voice holds that call's buffers.
+template <typename AfterCall>
+void playHostBlock (KernelRig& rig, int64_t start, std::size_t n, const std::vector<TimedMidi>& midi, std::size_t& next,
+                    AfterCall&& afterCall)
+{
+    const auto due = [&] (std::size_t offset) { return next < midi.size() && (int64_t) midi[next].sample <= start + (int64_t) offset; };
+    for (std::size_t segment = 0; segment < n;)
+    {
+        for (; due (segment); ++next)
+            rig.kernel.handleMidiEvent (midi[next].bytes.data(), 3, 0, 0);
+        std::size_t end = n;
+        if (next < midi.size() && (int64_t) midi[next].sample < start + (int64_t) n)
+            end = (std::size_t) ((int64_t) midi[next].sample - start);
+        rig.kernel.process (end - segment, segment, 0);
+        afterCall (segment, end - segment);
+        segment = end;
+    }
+}
 
 inline std::vector<float> renderAsHost (KernelRig& rig, const std::vector<TimedMidi>& midi, std::size_t length, std::size_t block)
 {
@@ -27,21 +51,40 @@ inline std::vector<float> renderAsHost (KernelRig& rig, const std::vector<TimedM
     {
         const std::size_t n = std::min (block, length - start);
         rig.kernel.outputChannels = channels.data();
-        for (std::size_t segment = 0; segment < n;)
-        {
-            while (next < midi.size() && midi[next].sample <= start + segment)
-            {
-                rig.kernel.handleMidiEvent (midi[next].bytes.data(), 3, 0, 0);
-                ++next;
-            }
-            std::size_t end = n;
-            if (next < midi.size() && midi[next].sample < start + n)
-                end = midi[next].sample - start;
-            rig.kernel.process (end - segment, segment, 0);
-            segment = end;
-        }
+        playHostBlock (rig, (int64_t) start, n, midi, next, [] (std::size_t, std::size_t) {});
         std::copy (host[0].begin(), host[0].begin() + (long) n, out.begin() + (long) start);
     }
     rig.kernel.outputChannels = nullptr;
     return out;
+}
+
+// What a timeline played, from its sample 0: the output and the voice's gate and pitch.
+struct HostTrace
+{
+    std::vector<float> out, gate, pitch;
+};
+
+// Blocks of at most kMaxBlockSize samples, so that each render call's voice buffers are whole.
+inline HostTrace renderTimeline (KernelRig& rig, const std::vector<HostBlock>& blocks, const std::vector<TimedMidi>& midi)
+{
+    HostTrace trace;
+    std::vector<float> host (kMaxBlockSize);
+    std::vector<float*> channels (rig.buffers.size(), host.data());
+
+    std::size_t next = 0;
+    for (const auto& block : blocks)
+    {
+        rig.kernel.transport = block.transport;
+        rig.kernel.outputChannels = channels.data();
+        playHostBlock (rig, block.start, (std::size_t) block.length, midi, next, [&] (std::size_t offset, std::size_t length) {
+            if (block.start < 0)
+                return;
+            const auto& voice = rig.voice().output;
+            trace.out.insert (trace.out.end(), host.begin() + (long) offset, host.begin() + (long) (offset + length));
+            trace.gate.insert (trace.gate.end(), voice.gate.buffer.get(), voice.gate.buffer.get() + length);
+            trace.pitch.insert (trace.pitch.end(), voice.pitch.get(), voice.pitch.get() + length);
+        });
+    }
+    rig.kernel.outputChannels = nullptr;
+    return trace;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -196,7 +197,10 @@ TEST (MidiKernel, ResetAllControllersRestsTheChannelsControllersAndTheSharedOnes
     EXPECT_EQ (k.cc75Values[3], 0.0f);
     EXPECT_EQ (k.modWheel, 0.0f);
     EXPECT_FALSE (k.notes.sustain);
-    EXPECT_TRUE (k.notes.notes.empty()) << "the pedal let go of the released key";
+    // The pedal let go of the key released on channel 4; the same note stays held where it was
+    // struck on channels 1 and 5.
+    ASSERT_EQ (k.notes.notes.size(), 2u);
+    EXPECT_TRUE (std::none_of (k.notes.notes.begin(), k.notes.notes.end(), [] (const NoteRecord& r) { return r.channel == 3; }));
 
     // Other channels keep theirs; channel 1's bend is the master bend.
     EXPECT_GT (k.noteBends[4], 47.0f);

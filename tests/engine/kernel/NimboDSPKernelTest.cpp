@@ -61,13 +61,18 @@ TEST (NimboDSPKernel, TheSameMidiGivesTheSameAudioWhateverTheBlockSize)
 {
     for (bool arpeggiator : { false, true })
     {
-        const auto reference = renderPhrase ({}, arpeggiator, 1);
-        EXPECT_GT (*std::max_element (reference.begin(), reference.end()), 0.05f);
-        for (std::size_t block : { 32u, 512u, 4096u })
-            EXPECT_EQ (renderPhrase ({}, arpeggiator, block), reference) << "block " << block << ", arpeggiator " << arpeggiator;
+        // A glide's pitch too is the same sample for sample, wherever the calls are cut.
+        for (const auto& patch : { Settings {}, Settings { { P::Glide, 200.0f } } })
+        {
+            const auto reference = renderPhrase (patch, arpeggiator, 1);
+            EXPECT_GT (*std::max_element (reference.begin(), reference.end()), 0.05f);
+            for (std::size_t block : { 32u, 64u, 512u, 4096u })
+                EXPECT_EQ (renderPhrase (patch, arpeggiator, block), reference)
+                    << "block " << block << ", arpeggiator " << arpeggiator << ", glide " << ! patch.empty();
+        }
 
-        // Unison phases and glide ramps are summed per call in floating point: the last bits may
-        // differ, nothing else (a lost step or a missed reset differs by about 0.1).
+        // Unison phases are summed per call in floating point: the last bits may differ, nothing
+        // else (a lost step or a missed reset differs by about 0.1).
         for (const auto& patch : { richPatch, legato() })
         {
             const auto richReference = renderPhrase (patch, arpeggiator, 1);

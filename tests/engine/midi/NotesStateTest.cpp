@@ -69,6 +69,33 @@ TEST (NotesState, NoteOffReleasesEveryChannelAndRemembersTheLastRecord)
     EXPECT_TRUE (s.changed);
 }
 
+TEST (NotesState, ANoteOffOnAChannelHoldingTheNoteReleasesThatChannelsRecordsOnly)
+{
+    NotesState s;
+    s.noteOn (64, 100, 2, 0);
+    s.noteOn (64, 100, 5, 0);
+    s.noteOn (64, 90, 7, 0);
+
+    s.noteOff (64, false, 2);
+    ASSERT_EQ (s.notes.size(), 2u);
+    EXPECT_EQ (s.notes[0].channel, 5);
+    EXPECT_EQ (keysOf (s), (std::vector<int32_t> { 64 }));
+
+    // Under the pedal only that channel's record is kept for the pedal to end.
+    s.setSustain (true);
+    s.noteOff (64, false, 7);
+    s.setSustain (false);
+    ASSERT_EQ (s.notes.size(), 1u);
+    EXPECT_EQ (s.notes[0].channel, 5);
+
+    // Sent on a channel that holds none, it ends the note wherever it is held.
+    s.noteOn (64, 100, 6, 0);
+    s.noteOff (64, false, 9);
+    EXPECT_TRUE (s.notes.empty());
+    EXPECT_TRUE (s.heldKeys.empty());
+    EXPECT_EQ (s.lastChannel, 6);
+}
+
 TEST (NotesState, PedalHoldsReleasedKeysUntilItComesUp)
 {
     NotesState s;
