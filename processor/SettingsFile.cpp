@@ -175,7 +175,8 @@ const char* asideName (Condition condition)
         case Condition::unreadable: return "unreadable";
         case Condition::notAFile: return "not-a-file";
         case Condition::readable:
-        case Condition::missing: break;
+        case Condition::missing:
+        case Condition::notNow: break;
     }
     return "kept";
 }
@@ -195,6 +196,7 @@ SettingsFile::Contents SettingsFile::read (const juce::File& file)
         case RegularFile::Status::unreadable: return refused (Condition::unreadable, "cannot be read");
         case RegularFile::Status::notRegular: return refused (Condition::notAFile, "is not a regular file");
         case RegularFile::Status::tooLarge: return damaged ("is larger than 1 MiB");
+        case RegularFile::Status::notNow: return refused (Condition::notNow, "cannot be read just now");
     }
     return read (source.data.getData(), source.data.getSize());
 }
@@ -358,14 +360,15 @@ SettingsFile::SetAside SettingsFile::keepWhatCannotBeRead (Condition condition) 
         }
 
         // What was moved is judged, not what was read before: another writer may have put a
-        // whole file in its place meanwhile, and that one is never kept aside.
+        // whole file in its place meanwhile, and that one is never kept aside. Nor is one that
+        // cannot be judged just now.
         const auto moved = read (aside).condition;
-        if (moved == Condition::readable || moved == Condition::missing)
+        if (moved == Condition::readable || moved == Condition::missing || moved == Condition::notNow)
         {
             // A still newer file in its place has taken over, as a save would have.
             if (! AtomicFile::moveWithoutReplacing (aside, file))
                 aside.deleteFile();
-            return SetAside::readable;
+            return moved == Condition::notNow ? SetAside::notNow : SetAside::readable;
         }
 
         // Damaged bytes that are kept already, whatever their size, are not kept twice. Only a
@@ -397,6 +400,8 @@ bool SettingsFile::update (const std::function<void (juce::StringPairArray&)>& c
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         const auto contents = read (file);
+        if (contents.condition == Condition::notNow)
+            return false;
 
         // What cannot be read is replaced by what is held here.
         auto values = contents.condition == Condition::readable ? contents.values : valuesOnDisk;
@@ -411,7 +416,7 @@ bool SettingsFile::update (const std::function<void (juce::StringPairArray&)>& c
         if (contents.condition != Condition::readable && contents.condition != Condition::missing)
         {
             const auto aside = keepWhatCannotBeRead (contents.condition);
-            if (aside == SetAside::failed)
+            if (aside == SetAside::failed || aside == SetAside::notNow)
                 return false;
             if (aside == SetAside::readable)
                 continue;

@@ -57,7 +57,8 @@ public:
 
     // Reads the file, applies the changes made here and then `change`, and writes the result, as
     // one step under the lock. False, writing nothing, when the lock is not taken in time, the
-    // file cannot be set aside or written, or the values cannot be written whole.
+    // file cannot be read just now (out of descriptors or memory), set aside or written, or the
+    // values cannot be written whole.
     bool update (const std::function<void (juce::StringPairArray& values)>& change);
 
     bool save();
@@ -72,7 +73,8 @@ public:
         missing,    // no file, or an empty one: nothing to read and nothing to keep
         damaged,    // bytes that are not whole settings
         unreadable, // cannot be opened or read (another user's file, a read error)
-        notAFile    // a folder, pipe, socket or device
+        notAFile,   // a folder, pipe, socket or device
+        notNow      // not read just now (out of descriptors or memory): nothing is known of it
     };
 
     // The values a settings file holds, or why it holds none that may be read (the end of a
@@ -104,6 +106,7 @@ private:
     {
         done,     // moved aside, or its bytes were kept already: the place is free
         readable, // what was moved reads whole after all: it is back in its place
+        notNow,   // what was moved could not be judged just now: it is back in its place
         failed    // it cannot be moved
     };
     SetAside keepWhatCannotBeRead (Condition condition) const;

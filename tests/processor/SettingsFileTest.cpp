@@ -16,6 +16,7 @@
 #include <csignal>
 #include <thread>
 #include <vector>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -582,4 +583,73 @@ TEST (SettingsFile, ALockHeldElsewhereLeavesTheChangeWaiting)
     }
     EXPECT_TRUE (settings.saveIfNeeded());
     EXPECT_EQ (SettingsFile::read (file).values["favourites"], "MOTION/PULSE\n");
+}
+
+namespace
+{
+// Lets the process open only `count` descriptors more (RLIMIT_NOFILE), as a large session that
+// reached its limit: every open past them fails with EMFILE.
+class DescriptorLimit
+{
+public:
+    explicit DescriptorLimit (int count)
+    {
+        getrlimit (RLIMIT_NOFILE, &old);
+        for (rlim_t limit = 0; limit < old.rlim_cur; ++limit)
+        {
+            auto tight = old;
+            tight.rlim_cur = limit;
+            setrlimit (RLIMIT_NOFILE, &tight);
+            std::vector<int> opened;
+            for (int i = 0; i <= count; ++i)
+                if (const int descriptor = ::open ("/dev/null", O_RDONLY | O_CLOEXEC); descriptor >= 0)
+                    opened.push_back (descriptor);
+            for (const int descriptor : opened)
+                ::close (descriptor);
+            if ((int) opened.size() == count)
+                return;
+        }
+        ADD_FAILURE() << "no limit leaves " << count << " descriptors";
+    }
+
+    ~DescriptorLimit() { setrlimit (RLIMIT_NOFILE, &old); }
+
+private:
+    rlimit old {};
+};
+} // namespace
+
+// Out of descriptors when the lock is taken or when the file is read: a
+// passing failure, not damage. Nothing is set aside or written, the file stays as another
+// writer left it, and the change waits for the next save.
+TEST (SettingsFile, OutOfDescriptorsASaveWaitsAndSetsNothingAside)
+{
+    TemporaryHome home;
+    const auto file = home.folder.getChildFile ("test.settings");
+    const auto options = optionsFor (juce::PropertiesFile::storeAsCompressedBinary);
+    SettingsFile settings (file, options);
+    {
+        SettingsFile other (file, options);
+        other.setValue ("other", "kept");
+        ASSERT_TRUE (other.save());
+    }
+    const auto before = bytesOf (file);
+
+    settings.setValue ("favourites", "NEW/ONE\n");
+    for (const int descriptors : { 0, 1 })
+    {
+        SCOPED_TRACE (std::to_string (descriptors) + " descriptors left");
+        {
+            DescriptorLimit limit (descriptors);
+            EXPECT_FALSE (settings.save());
+        }
+        EXPECT_EQ (bytesOf (file), before);
+        EXPECT_TRUE (setAside (file).isEmpty());
+        EXPECT_TRUE (settings.needsToBeSaved());
+    }
+
+    EXPECT_TRUE (settings.saveIfNeeded());
+    const auto after = SettingsFile::read (file);
+    EXPECT_EQ (after.values["other"], "kept");
+    EXPECT_EQ (after.values["favourites"], "NEW/ONE\n");
 }
