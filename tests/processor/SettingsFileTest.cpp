@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -566,23 +567,94 @@ TEST (SettingsFile, ASaveKeepsTheFilesMode)
     }
 }
 
-// Another writer holding the lock past the save's patience: nothing is written, the change waits,
-// and the next save once the lock is free writes it.
+// Another writer holding the lock, of this release or of the one before (which locks only the
+// lock's file): nothing is written, the change waits, and the next save once the lock is free
+// writes it.
 TEST (SettingsFile, ALockHeldElsewhereLeavesTheChangeWaiting)
 {
-    TemporaryHome home;
-    const auto file = home.folder.getChildFile ("test.settings");
-    SettingsFile settings (file, optionsFor (juce::PropertiesFile::storeAsCompressedBinary));
-    settings.setValue ("favourites", "MOTION/PULSE\n");
+    for (const bool earlierRelease : { false, true })
     {
-        const SettingsFileLock held (file);
-        ASSERT_TRUE (held.isHeld());
-        EXPECT_FALSE (settings.save());
-        EXPECT_FALSE (file.exists());
-        EXPECT_TRUE (settings.needsToBeSaved());
+        SCOPED_TRACE (earlierRelease ? "the earlier release's lock" : "this release's lock");
+        TemporaryHome home;
+        const auto file = home.folder.getChildFile ("test.settings");
+        SettingsFile settings (file, optionsFor (juce::PropertiesFile::storeAsCompressedBinary));
+        settings.setValue ("favourites", "MOTION/PULSE\n");
+        {
+            std::unique_ptr<SettingsFileLock> held;
+            int earlier = -1;
+            if (earlierRelease)
+            {
+                earlier = ::open (SettingsFileLock::lockFileFor (file).getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+                ASSERT_EQ (::flock (earlier, LOCK_EX | LOCK_NB), 0);
+            }
+            else
+            {
+                held = std::make_unique<SettingsFileLock> (file);
+                ASSERT_TRUE (held->isHeld());
+            }
+            EXPECT_FALSE (settings.save());
+            EXPECT_FALSE (file.exists());
+            EXPECT_TRUE (settings.needsToBeSaved());
+            if (earlier >= 0)
+                ::close (earlier);
+        }
+        EXPECT_TRUE (settings.saveIfNeeded());
+        EXPECT_EQ (SettingsFile::read (file).values["favourites"], "MOTION/PULSE\n");
     }
-    EXPECT_TRUE (settings.saveIfNeeded());
-    EXPECT_EQ (SettingsFile::read (file).values["favourites"], "MOTION/PULSE\n");
+}
+
+// Whatever stands at the name of the lock's file (which holds no data) stops no save: a folder, a
+// pipe or a link put there, or a file the user may not open, as running the host once as another
+// user leaves it. Nothing is written through a link.
+TEST (SettingsFile, NothingAtTheLockFilesNameStopsASave)
+{
+    enum class Kind { folder, pipe, link, danglingLink, noRights, anotherUsers };
+    const struct
+    {
+        const char* what;
+        Kind kind;
+    } cases[] = {
+        { "a folder", Kind::folder },           { "a pipe", Kind::pipe },
+        { "a link to a file", Kind::link },     { "a link to nothing", Kind::danglingLink },
+        { "a file of mode 000", Kind::noRights }, { "another user's file", Kind::anotherUsers },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryHome home;
+        const auto folder = home.folder.getChildFile ("settings");
+        const auto file = folder.getChildFile ("test.settings");
+        const auto lockName = SettingsFileLock::lockFileFor (file);
+        const auto elsewhere = home.folder.getChildFile ("elsewhere"), nowhere = home.folder.getChildFile ("nowhere");
+        ASSERT_TRUE (folder.createDirectory() && elsewhere.replaceWithText ("x"));
+        const auto* name = lockName.getFullPathName().toRawUTF8();
+        switch (c.kind)
+        {
+            case Kind::folder: ASSERT_TRUE (lockName.createDirectory()); break;
+            case Kind::pipe: ASSERT_EQ (mkfifo (name, 0600), 0); break;
+            case Kind::link: ASSERT_EQ (symlink (elsewhere.getFullPathName().toRawUTF8(), name), 0); break;
+            case Kind::danglingLink: ASSERT_EQ (symlink (nowhere.getFullPathName().toRawUTF8(), name), 0); break;
+            case Kind::noRights:
+            case Kind::anotherUsers: ASSERT_TRUE (lockName.replaceWithText ("")); break;
+        }
+
+        ForeignFiles foreign (home.folder);
+        if (c.kind == Kind::anotherUsers)
+            foreign.makeUnreadable (lockName);
+        if (c.kind == Kind::noRights)
+        {
+            ASSERT_EQ (::chmod (name, 0), 0);
+        }
+        foreign.actAsUser();
+
+        SettingsFile settings (file, optionsFor (juce::PropertiesFile::storeAsCompressedBinary));
+        settings.setValue ("favourites", "NEW/ONE\n");
+        EXPECT_TRUE (settings.save());
+        foreign.actAsSelf();
+        EXPECT_EQ (SettingsFile::read (file).values["favourites"], "NEW/ONE\n");
+        EXPECT_EQ (elsewhere.loadFileAsString(), "x");
+        EXPECT_FALSE (nowhere.exists());
+    }
 }
 
 namespace
@@ -636,7 +708,7 @@ TEST (SettingsFile, OutOfDescriptorsASaveWaitsAndSetsNothingAside)
     const auto before = bytesOf (file);
 
     settings.setValue ("favourites", "NEW/ONE\n");
-    for (const int descriptors : { 0, 1 })
+    for (const int descriptors : { 0, 1, 2 })
     {
         SCOPED_TRACE (std::to_string (descriptors) + " descriptors left");
         {
