@@ -382,17 +382,22 @@ SettingsFile::SetAside SettingsFile::keepWhatCannotBeRead (Condition condition) 
     return SetAside::failed;
 }
 
-bool SettingsFile::update (const std::function<void (juce::StringPairArray&)>& change)
+SettingsFile::Outcome SettingsFile::store (const std::function<void (juce::StringPairArray&)>& change)
 {
     stopTimer();
     if (options.doNotSave || file == juce::File() || ! file.getParentDirectory().createDirectory())
-        return false;
+        return Outcome::refused;
 
     // One writer at a time, in this process and in every other: the file read here is the one
     // written over.
     const SettingsFileLock fileLock (file);
-    if (! fileLock.isHeld())
-        return false;
+    switch (fileLock.getState())
+    {
+        case SettingsFileLock::State::held: break;
+        case SettingsFileLock::State::busy: return Outcome::busy;
+        case SettingsFileLock::State::notNow: return Outcome::notNow;
+        case SettingsFileLock::State::refused: return Outcome::refused;
+    }
 
     const juce::ScopedLock lock (getLock());
     // A whole file put in place of an unreadable one while it is set aside is read again: only
@@ -401,7 +406,7 @@ bool SettingsFile::update (const std::function<void (juce::StringPairArray&)>& c
     {
         const auto contents = read (file);
         if (contents.condition == Condition::notNow)
-            return false;
+            return Outcome::notNow;
 
         // What cannot be read is replaced by what is held here.
         auto values = contents.condition == Condition::readable ? contents.values : valuesOnDisk;
@@ -411,26 +416,28 @@ bool SettingsFile::update (const std::function<void (juce::StringPairArray&)>& c
 
         const auto form = writtenForm (values);
         if (! form.has_value())
-            return false;
+            return Outcome::tooLarge;
 
         if (contents.condition != Condition::readable && contents.condition != Condition::missing)
         {
-            const auto aside = keepWhatCannotBeRead (contents.condition);
-            if (aside == SetAside::failed || aside == SetAside::notNow)
-                return false;
-            if (aside == SetAside::readable)
-                continue;
+            switch (keepWhatCannotBeRead (contents.condition))
+            {
+                case SetAside::done: break;
+                case SetAside::readable: continue;
+                case SetAside::notNow: return Outcome::notNow;
+                case SetAside::failed: return Outcome::refused;
+            }
         }
 
         if (! AtomicFile::replace (file, form->bytes.getData(), form->bytes.getSize()))
-            return false;
+            return Outcome::notNow;
 
         getAllProperties() = form->values;
         valuesOnDisk = form->values;
         needsWriting = false;
-        return true;
+        return Outcome::stored;
     }
-    return false;
+    return Outcome::notNow;
 }
 
 bool SettingsFile::save()

@@ -35,20 +35,7 @@ State lockWithoutWaiting (int descriptor)
 }
 } // namespace
 
-SettingsFileLock::SettingsFileLock (const juce::File& settingsFile, int patienceMs)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, patienceMs);
-    for (;;)
-    {
-        take (settingsFile);
-        if (state != State::busy || juce::Time::getMillisecondCounter() >= deadline)
-            return;
-        release();
-        juce::Thread::sleep (5);
-    }
-}
-
-void SettingsFileLock::take (const juce::File& settingsFile)
+SettingsFileLock::SettingsFileLock (const juce::File& settingsFile)
 {
     // The folder the link leads to, when the settings folder is a link: every writer follows it.
     folderDescriptor = ::open (settingsFile.getParentDirectory().getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -82,27 +69,21 @@ void SettingsFileLock::take (const juce::File& settingsFile)
 
 SettingsFileLock::~SettingsFileLock()
 {
-    release();
-}
-
-void SettingsFileLock::release()
-{
     // Closing lets the locks go. The earlier release's file stays: removing it would let two of
     // its writers lock two different files of the same name.
     if (fileDescriptor >= 0)
         ::close (fileDescriptor);
     if (folderDescriptor >= 0)
         ::close (folderDescriptor);
-    fileDescriptor = folderDescriptor = -1;
 }
 
 #else
 
-SettingsFileLock::SettingsFileLock (const juce::File& settingsFile, int patienceMs)
+SettingsFileLock::SettingsFileLock (const juce::File& settingsFile)
     : lock (std::make_unique<juce::InterProcessLock> ("VORKAL-settings-"
                                                       + juce::String::toHexString (settingsFile.getFullPathName().hashCode64())))
 {
-    state = lock->enter (juce::jmax (0, patienceMs)) ? State::held : State::busy;
+    state = lock->enter (0) ? State::held : State::busy;
 }
 
 SettingsFileLock::~SettingsFileLock()

@@ -16,9 +16,8 @@
 // open, or a link) it is left alone: that release cannot store then either. Nothing is written to
 // it, and never through a link.
 //
-// A lock held by someone else is waited for at most `patience`: the message thread must not hang
-// on a stuck process, and the change then waits for the next save. Elsewhere than Linux, macOS
-// and BSD it is a juce::InterProcessLock named after the file.
+// The lock is tried once, never waited for: the caller tries again later. Elsewhere than Linux,
+// macOS and BSD it is a juce::InterProcessLock named after the file.
 
 #include <juce_core/juce_core.h>
 
@@ -35,9 +34,7 @@ public:
         refused  // the settings folder cannot be opened or locked
     };
 
-    static constexpr int defaultPatienceMs = 1000;
-
-    explicit SettingsFileLock (const juce::File& settingsFile, int patienceMs = defaultPatienceMs);
+    explicit SettingsFileLock (const juce::File& settingsFile);
     ~SettingsFileLock();
 
     State getState() const noexcept { return state; }
@@ -49,9 +46,6 @@ public:
 private:
     State state = State::refused;
    #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
-    void take (const juce::File& settingsFile);
-    void release();
-
     int folderDescriptor = -1;
     int fileDescriptor = -1;
    #else

@@ -7,7 +7,7 @@
 // it alone.
 
 #include "processor/NimboProcessor.h"
-#include "processor/SettingsFile.h"
+#include "processor/SettingsStore.h"
 
 #include "AllocationCounter.h"
 #include "juce/MessageLoop.h"
@@ -235,14 +235,12 @@ TEST (ProcessorStress, TwoInstancesSaveAndStarOnThreadsOfTheirOwn)
     std::thread starrer ([&] {
         auto& presets = starring.getPresetManager();
         for (int i = 0; i < rounds; ++i)
-        {
-            laser->setFavourite (i % 2 == 1);
-            presets.storeFavourites();
-        }
+            presets.setFavourite (laser, i % 2 == 1);
     });
     saver.join();
     starrer.join();
 
+    EXPECT_TRUE (SettingsStore::waitUntilAllStored (30000));
     EXPECT_EQ (storedFavourites(), juce::StringArray { laser->directory->name + "/LASER" });
     EXPECT_EQ (home.userPresets().getNumberOfChildFiles (juce::File::findFiles, "*.nbprs"), 3);
 }

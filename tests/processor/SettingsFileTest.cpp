@@ -3,6 +3,7 @@
 
 #include "processor/SettingsFile.h"
 #include "processor/SettingsFileLock.h"
+#include "processor/SettingsStore.h"
 
 #include "presets/AtomicFile.h"
 
@@ -465,8 +466,10 @@ TEST (SettingsFile, RacingSavesLoseNoValueAndSetAsideOnlyWhatCannotBeRead)
                     settings.setValue ("saver" + juce::String (i), juce::String (round));
                     for (++ready; ready < savers;)
                         std::this_thread::yield();
-                    // A lock held past its patience on a busy machine leaves the change waiting.
-                    for (int tries = 0; tries < 20 && ! settings.saveIfNeeded(); ++tries) {}
+                    // The lock is tried, never waited for: a saver tries again until it is free.
+                    const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+                    while (! settings.saveIfNeeded() && juce::Time::getMillisecondCounter() < deadline)
+                        std::this_thread::sleep_for (std::chrono::milliseconds (1));
                     EXPECT_FALSE (settings.needsToBeSaved());
                 });
             for (auto& thread : threads)
@@ -724,4 +727,19 @@ TEST (SettingsFile, OutOfDescriptorsASaveWaitsAndSetsNothingAside)
     const auto after = SettingsFile::read (file);
     EXPECT_EQ (after.values["other"], "kept");
     EXPECT_EQ (after.values["favourites"], "NEW/ONE\n");
+
+    // The process's store keeps trying: not stored while the descriptors last out, stored
+    // once they are back.
+    auto store = SettingsStore::forFile (file, options, {}, home.folder);
+    const auto stored = bytesOf (file);
+    {
+        DescriptorLimit limit (2);
+        store->queue ({ 0, 0, "a value", [] (juce::StringPairArray& values) { values.set ("later", "stored"); } });
+        EXPECT_FALSE (store->waitUntilStored (300));
+    }
+    EXPECT_EQ (bytesOf (file), stored);
+    EXPECT_TRUE (setAside (file).isEmpty());
+    EXPECT_TRUE (store->waitUntilStored (30000));
+    EXPECT_EQ (SettingsFile::read (file).values["later"], "stored");
+    EXPECT_EQ (SettingsFile::read (file).values["other"], "kept");
 }
