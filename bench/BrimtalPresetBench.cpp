@@ -28,7 +28,7 @@ class Processor : public PresetManagerDelegate
 {
 public:
     void loadState (juce::ValueTree) override {}
-    bool storeFavourites (const FavouritesChange&) override { return false; }
+    void storeFavourite (const Favourites::Action&) override {}
     void reloadFavourites() override {}
     ParameterList* getParameterList() override { return &parameters; }
     juce::ValueTree copyState() override { return state.createCopy(); }

@@ -1,5 +1,7 @@
 #include "presets/AtomicFile.h"
 
+#include <atomic>
+
 #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
  #include <cerrno>
  #include <cstdio>
@@ -10,11 +12,26 @@
 
 namespace
 {
+// 64 bits that differ at every call, from any thread: saves run on the message thread and on
+// the settings file's writer at once, and juce::Random::getSystemRandom() is not safe across
+// threads. A counter, started once from a generator of its own (seeded from the clocks and its
+// address), is spread over all 64 bits (splitmix64); a name another process took meanwhile is
+// refused by the exclusive creation and another one tried.
+juce::uint64 nextNameBits()
+{
+    static std::atomic<juce::uint64> counter { (juce::uint64) juce::Random().nextInt64() };
+    auto z = counter.fetch_add (0x9e3779b97f4a7c15ull) + 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
 // Hidden, and ending in neither a preset's nor the settings file's extension: no scan lists it.
-// Its name does not grow with the target's, so every name the file system takes can be saved.
+// Its name does not grow with the target's, so every name the file system takes can be saved:
+// ".saving-", 16 hexadecimal digits, ".tmp".
 juce::File temporarySibling (const juce::File& target)
 {
-    return target.getSiblingFile (".saving-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()) + ".tmp");
+    return target.getSiblingFile (".saving-" + juce::String::toHexString ((juce::int64) nextNameBits()).paddedLeft ('0', 16) + ".tmp");
 }
 } // namespace
 

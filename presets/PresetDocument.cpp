@@ -54,6 +54,7 @@ PresetDocument PresetDocument::fromFile (const juce::File& file)
         case RegularFile::Status::missing: return refused ("The file " + file.getFullPathName() + " does not exist.");
         case RegularFile::Status::notRegular: return refused (file.getFullPathName() + " is not a regular file.");
         case RegularFile::Status::tooLarge: return refused (tooLarge);
+        case RegularFile::Status::notNow: return refused ("The file " + file.getFullPathName() + " cannot be read just now: too many files are open or memory is short.");
         case RegularFile::Status::unreadable: break;
     }
     return refused ("The file " + file.getFullPathName() + " cannot be read.");

@@ -41,51 +41,6 @@ juce::String withoutFolders (const juce::String& reason, const Preset& preset)
     const juce::File file (preset.path);
     return reason.replace (file.getFullPathName(), file.getFileName());
 }
-
-// A preset's line in the stored favourites.
-juce::String favouriteLine (const Preset& preset)
-{
-    return preset.directory->name + "/" + preset.name;
-}
-
-// The line a stored line stands for, as a preset's own: none for a line that names no preset.
-// Older versions stored names with only their ASCII letters upper-cased ("USER/BäSS").
-std::optional<juce::String> storedFavourite (const juce::String& line)
-{
-    const auto parts = juce::StringArray::fromTokens (line, "/", "\"");
-    if (parts.size() != 2)
-        return std::nullopt;
-    return parts[0] + "/" + upperCase (parts[1]);
-}
-
-// The stored text with the changes made: a cleared star's lines are left out, a set star's line
-// added when it is missing; every other line stays as it is, whoever wrote it.
-juce::String withChanges (const juce::String& stored, const std::map<juce::String, bool>& changes)
-{
-    juce::StringArray lines;
-    std::set<juce::String> present;
-    for (const auto& line : juce::StringArray::fromTokens (stored, "\n", ""))
-    {
-        if (line.isEmpty())
-            continue;
-        if (const auto favourite = storedFavourite (line))
-        {
-            const auto change = changes.find (*favourite);
-            if (change != changes.end() && ! change->second)
-                continue;
-            present.insert (*favourite);
-        }
-        lines.add (line);
-    }
-    for (const auto& [line, on] : changes)
-        if (on && present.count (line) == 0)
-            lines.add (line);
-
-    juce::String text;
-    for (const auto& line : lines)
-        text << line << "\n";
-    return text;
-}
 } // namespace
 
 struct PresetManager::UserPresetFile
@@ -347,9 +302,6 @@ void PresetManager::loadUserPresets()
     {
         const std::lock_guard<std::mutex> lock (listLock);
 
-        // Stars set or cleared on the presets about to be replaced are this instance's changes.
-        noteFavouriteChanges();
-
         // The user presets are about to be replaced; remember which files the two pointers name.
         auto fileOf = [] (const Preset* p) { return p != nullptr && p->kind == userFile ? p->path : juce::String(); };
         const auto currentFile = fileOf (currentPreset);
@@ -431,7 +383,14 @@ void PresetManager::deleteLegacyUserPresets (const juce::String& name)
 bool PresetManager::refreshListIfChanged()
 {
     if (! listChanged.exchange (false))
-        return false;
+    {
+        if (! favourites.takeStored())
+            return false;
+        const std::lock_guard<std::mutex> lock (listLock);
+        showFavourites();
+        listUpdated = true;
+        return true;
+    }
 
     sortPresets();
     reloadFavourites();
@@ -760,107 +719,60 @@ bool PresetManager::deleteUserPreset (Preset* preset)
     }
 
     // The star of a preset that is gone is dropped, unless another file still bears its name.
-    const auto line = favouriteLine (*preset);
+    const auto line = Favourites::lineOf (*preset);
     deleteLegacyUserPresets (preset->name);
     loadUserPresets();
+    bool gone = false;
     {
         const std::lock_guard<std::mutex> lock (listLock);
         currentPreset = nullptr;
         selectedPreset = nullptr;
+        gone = std::none_of (presets.begin(), presets.end(), [&line] (const Preset* p) { return Favourites::lineOf (*p) == line; });
     }
-    {
-        const std::lock_guard<std::mutex> lock (listLock);
-        if (std::none_of (presets.begin(), presets.end(), [&line] (const Preset* p) { return favouriteLine (*p) == line; }))
-            favouriteChanges[line] = false;
-    }
-    storeFavourites();
+    if (gone)
+        storeFavourite (line, false);
     return true;
 }
 
 //==============================================================================
-void PresetManager::noteFavouriteChanges()
-{
-    // A star differs from what was read when it was set or cleared here since. Presets of one
-    // line (two user files whose names differ only in case) count as one.
-    std::map<juce::String, bool> differing;
-    std::set<juce::String> listed;
-    for (const auto* preset : presets)
-    {
-        const auto line = favouriteLine (*preset);
-        listed.insert (line);
-        if (preset->favourite != (favouritesRead.count (line) > 0))
-            differing[line] = preset->favourite;
-    }
-
-    // A star set and cleared again is no change; a change for a preset that is not listed (one
-    // deleted here) stays.
-    for (const auto& line : listed)
-    {
-        const auto change = differing.find (line);
-        if (change != differing.end())
-            favouriteChanges[line] = change->second;
-        else
-            favouriteChanges.erase (line);
-    }
-}
-
 void PresetManager::showFavourites()
 {
+    const auto starred = favourites.starred();
     for (auto* preset : presets)
     {
-        const auto line = favouriteLine (*preset);
-        const auto change = favouriteChanges.find (line);
         preset->setFavourite (false);
-        if (change != favouriteChanges.end() ? change->second : favouritesRead.count (line) > 0)
+        if (starred.count (Favourites::lineOf (*preset)) > 0)
             preset->setFavourite (true);
     }
 }
 
-void PresetManager::applyFavourites (const juce::String& stored)
+void PresetManager::storeFavourite (const juce::String& line, bool on)
 {
-    favouritesRead.clear();
-    for (const auto& line : juce::StringArray::fromTokens (stored, "\n", ""))
-        if (const auto favourite = storedFavourite (line))
-            favouritesRead.insert (*favourite);
+    const auto action = favourites.act (line, on);
+    {
+        const std::lock_guard<std::mutex> lock (listLock);
+        showFavourites();
+    }
+    if (delegate != nullptr)
+        delegate->storeFavourite (action);
+}
 
-    // What is stored already needs no storing.
-    for (auto change = favouriteChanges.begin(); change != favouriteChanges.end();)
-        change = change->second == (favouritesRead.count (change->first) > 0) ? favouriteChanges.erase (change) : std::next (change);
+void PresetManager::setFavourite (Preset* preset, bool on)
+{
+    if (preset != nullptr)
+        storeFavourite (Favourites::lineOf (*preset), on);
+}
 
+void PresetManager::parseFavourites (juce::String text, std::optional<juce::uint64> version)
+{
+    favourites.read (text, version);
+    const std::lock_guard<std::mutex> lock (listLock);
     showFavourites();
 }
 
-void PresetManager::storeFavourites()
+void PresetManager::favouritesStored (const juce::String& text, juce::uint64 version, const std::vector<juce::uint64>& tags)
 {
-    if (delegate == nullptr)
-        return;
-
-    std::map<juce::String, bool> changes;
-    {
-        const std::lock_guard<std::mutex> lock (listLock);
-        noteFavouriteChanges();
-        changes = favouriteChanges;
-    }
-    if (changes.empty())
-        return;
-
-    // Not under the list's lock: the store may wait for another writer.
-    juce::String written;
-    if (! delegate->storeFavourites ([&written, &changes] (const juce::String& stored) { return written = withChanges (stored, changes); }))
-        return; // kept for the next store
-
-    const std::lock_guard<std::mutex> lock (listLock);
-    for (const auto& [line, on] : changes)
-        if (const auto change = favouriteChanges.find (line); change != favouriteChanges.end() && change->second == on)
-            favouriteChanges.erase (change);
-    applyFavourites (written);
-}
-
-void PresetManager::parseFavourites (juce::String text)
-{
-    const std::lock_guard<std::mutex> lock (listLock);
-    noteFavouriteChanges();
-    applyFavourites (text);
+    favourites.stored (text, version, tags);
 }
 
 //==============================================================================

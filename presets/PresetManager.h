@@ -15,9 +15,10 @@
 //   thread of the plug-in's until the host attaches its event loop): they read the list and
 //   the two pointers under `listLock`, and every write of the pointers holds it; the editor
 //   reads them through getCurrentPreset() and getSelectedPreset() for the same reason;
-// - the favourites, which that timer re-reads (refreshListIfChanged()) while the host's thread
-//   may make, rescan or close the library: stars are read, changed and shown under `listLock`,
-//   and the stored favourites are written outside it.
+// - the favourites (Favourites), which that timer re-reads (refreshListIfChanged()) while the
+//   host's thread may make, rescan or close the library, and whose stores the settings file's
+//   writer reports on a thread of its own: the stars are shown under `listLock`, by the thread
+//   that clicks or re-reads, and by the timer after a store.
 // The list is never sorted, and the settings file never read, on the audio thread: the
 // processor's timer calls refreshListIfChanged().
 //
@@ -26,6 +27,7 @@
 // cleared when the file is gone), and `listUpdated` is raised so that an editor fetches its
 // list again instead of using the old pointers.
 
+#include "presets/Favourites.h"
 #include "presets/FileStamp.h"
 #include "presets/Preset.h"
 #include "presets/PresetDirectory.h"
@@ -40,6 +42,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -72,7 +75,8 @@ public:
     void initialise (PresetManagerDelegate* delegate, DSPKernel* kernel, juce::ValueTree defaultState);
 
     // The processor's 16 ms timer: when the list changed, sorts it, re-reads the favourites and
-    // raises `listUpdated`. True when it did.
+    // raises `listUpdated`; after a store of the favourites, shows what was stored and raises
+    // `listUpdated`. True when it did either.
     bool refreshListIfChanged();
 
     // The first preset of that name (upper-cased); with load, loads it, else only marks it
@@ -106,13 +110,15 @@ public:
     // deleted.
     bool deleteUserPreset (Preset* preset);
 
-    // Favourites are shared by every instance, through the stored favourites text. Storing
-    // writes this instance's own changes since it last read that text (each star set or
-    // cleared, and the stars of presets it deleted), on top of what is stored now, and nothing
-    // when there are none; a store that cannot be made now keeps them for the next. Parsing
-    // shows what is stored, with this instance's changes not yet stored on top.
-    void storeFavourites();
-    void parseFavourites (juce::String text);
+    // Favourites are shared by every instance, through the stored favourites text (see
+    // Favourites). A click on a preset's star sets or clears it for every preset of its line,
+    // shows it at once and queues the action for storing, without waiting. Parsing shows what a
+    // re-read found stored (`version`: the process's stores it holds at least, when known), and
+    // favouritesStored() what a store wrote (any thread; shown by the timer), each with this
+    // instance's actions not stored yet on top.
+    void setFavourite (Preset* preset, bool on);
+    void parseFavourites (juce::String text, std::optional<juce::uint64> version = std::nullopt);
+    void favouritesStored (const juce::String& text, juce::uint64 version, const std::vector<juce::uint64>& tags);
 
     // A copy of a preset's categories, safe while the categories task runs. A user preset whose
     // categories the list has not read from its file as it stands now (past one scan's budget,
@@ -166,9 +172,8 @@ private:
     void scanCategories();
     void sortPresets();
     void reloadFavourites();
+    void storeFavourite (const juce::String& line, bool on);
     // With `listLock` held.
-    void noteFavouriteChanges();
-    void applyFavourites (const juce::String& stored);
     void showFavourites();
     bool isListed (const Preset* preset) const;
     juce::File userPresetsFolder() const;
@@ -191,10 +196,7 @@ private:
     std::map<juce::String, KnownCategories> knownCategories;
     bool categoriesTaskRunning = false;
     bool categoriesPassAgain = false;
-    // Under `listLock`: the processor's timer may re-read the favourites on a thread of its own
-    // while a host's thread makes, rescans or closes the library.
-    std::set<juce::String> favouritesRead;          // "DIRECTORY/NAME" of each stored favourite, as last read or written
-    std::map<juce::String, bool> favouriteChanges; // stars set (true) or cleared here since, not yet stored
+    Favourites favourites;
 
     JUCE_DECLARE_NON_COPYABLE (PresetManager)
 };

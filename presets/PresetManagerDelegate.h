@@ -3,10 +3,9 @@
 // The processor's side of the preset library.
 
 #include "engine/parameters/ParameterList.h"
+#include "presets/Favourites.h"
 
 #include <juce_data_structures/juce_data_structures.h>
-
-#include <functional>
 
 class PresetManagerDelegate
 {
@@ -17,15 +16,16 @@ public:
     // (and raise `modified` and `presetChanged`) before this returns.
     virtual void loadState (juce::ValueTree state) = 0;
 
-    // Every instance shares the stored favourites, so they are changed, never rewritten whole:
-    // `change` is given the favourites text stored now and returns the text to store, and the
-    // two happen as one step that no other writer comes between. False, storing nothing, when
-    // that step cannot be taken now (the store is busy or cannot be written).
-    using FavouritesChange = std::function<juce::String (const juce::String& stored)>;
-    virtual bool storeFavourites (const FavouritesChange& change) = 0;
+    // A star clicked on or off. Every instance shares the stored favourites, so the action is
+    // applied to the text stored at the time (Favourites::applied), in click order with those of
+    // every other instance, as one step that no other writer comes between. It is queued and
+    // stored off the calling thread, which never waits; once stored, the text stored and the
+    // action's tag go to PresetManager::favouritesStored, and until then the action stays
+    // queued, also after this instance is gone.
+    virtual void storeFavourite (const Favourites::Action& action) = 0;
 
-    // Reads the stored favourites text back and hands it to PresetManager::parseFavourites.
-    // Called on the message thread only.
+    // Reads the stored favourites text back, without waiting for any writer, and hands it to
+    // PresetManager::parseFavourites. Called on the message thread only.
     virtual void reloadFavourites() = 0;
 
     virtual ParameterList* getParameterList() = 0;

@@ -20,6 +20,25 @@ RegularFile withStatus (RegularFile::Status status)
     result.status = status;
     return result;
 }
+
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+// Why an open or a read failed: a large session out of descriptors or memory, or a signal, says
+// nothing about the file, and must not have it judged unreadable and set aside.
+RegularFile::Status failure (int error)
+{
+    switch (error)
+    {
+        case EMFILE:
+        case ENFILE:
+        case ENOMEM:
+        case EINTR:
+        case EAGAIN:
+            return RegularFile::Status::notNow;
+        default:
+            return RegularFile::Status::unreadable;
+    }
+}
+#endif
 } // namespace
 
 #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
@@ -35,7 +54,7 @@ RegularFile RegularFile::read (const juce::File& file, size_t maximumBytes)
     const auto* path = file.getFullPathName().toRawUTF8();
     struct stat info;
     if (::stat (path, &info) != 0)
-        return withStatus (errno == ENOENT || errno == ENOTDIR ? Status::missing : Status::unreadable);
+        return withStatus (errno == ENOENT || errno == ENOTDIR ? Status::missing : failure (errno));
     if (! S_ISREG (info.st_mode))
         return withStatus (Status::notRegular);
     if ((juce::uint64) info.st_size > maximumBytes)
@@ -44,11 +63,11 @@ RegularFile RegularFile::read (const juce::File& file, size_t maximumBytes)
     // Without waiting: a pipe swapped in after the look above would otherwise block the open.
     const int descriptor = ::open (path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
-        return withStatus (Status::unreadable);
+        return withStatus (failure (errno));
 
     RegularFile result;
     if (::fstat (descriptor, &info) != 0)
-        result.status = Status::unreadable;
+        result.status = failure (errno);
     else if (! S_ISREG (info.st_mode))
         result.status = Status::notRegular;
     else if ((juce::uint64) info.st_size > maximumBytes)
@@ -78,7 +97,7 @@ RegularFile RegularFile::read (const juce::File& file, size_t maximumBytes)
             {
                 if (errno == EINTR)
                     continue;
-                result.status = Status::unreadable;
+                result.status = failure (errno);
                 break;
             }
             total += (size_t) n;

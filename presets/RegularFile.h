@@ -18,7 +18,9 @@ struct RegularFile
         missing,    // nothing of that name
         notRegular, // a folder, pipe, socket or device
         tooLarge,   // larger than the given size
-        unreadable  // cannot be opened or read
+        unreadable, // refused for good: no permission, or an error of the file itself
+        notNow      // a passing failure (out of descriptors or memory, interrupted): it says
+                    // nothing of the file, which may read whole when tried again
     };
 
     Status status = Status::missing;

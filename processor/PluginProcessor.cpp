@@ -5,7 +5,7 @@
 #include "processor/BlockSegment.h"
 #include "processor/HostParameterLayout.h"
 #include "processor/HostState.h"
-#include "processor/SettingsFile.h"
+#include "processor/SettingsStore.h"
 #include "presets/ParameterState.h"
 
 namespace
@@ -73,14 +73,15 @@ PluginProcessor::PluginProcessor (const BusesProperties& buses, DSPKernel* kerne
 PluginProcessor::~PluginProcessor()
 {
     stopTimer();
-    presetManager->storeFavourites();
+    // Stars not stored yet stay queued in the process's store; this instance hears of no more.
+    settingsStore->removeListener (settingsOwner);
 
     for (auto* p : kernel->getParameterList().parameters)
         parameters.removeParameterListener (juce::String (p->id), this);
 
     // The preset manager stops and joins its background task before the rest goes.
     presetManager.reset();
-    settingsFile.reset();
+    settingsStore.reset();
 }
 
 const juce::String PluginProcessor::getName() const
@@ -296,28 +297,38 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 void PluginProcessor::createSettingsFile()
 {
-    // A file that cannot be read is moved aside by the first save; one that cannot be moved
-    // aside either is left as it is, and the favourites then last for this session only.
     const auto options = settingsOptions();
-    settingsFile = std::make_unique<SettingsFile> (options.getDefaultFile(), options, juce::StringArray { favouritesKey, pluginNameKey });
-    settingsFile->setValue (pluginNameKey, productName);
-    settingsFile->saveIfNeeded();
+    settingsStore = SettingsStore::forFile (options.getDefaultFile(), options, juce::StringArray { favouritesKey, pluginNameKey },
+                                            juce::File::getSpecialLocation (juce::File::userHomeDirectory));
+    settingsOwner = settingsStore->addListener ([this] (const SettingsStore::Stored& stored) {
+        presetManager->favouritesStored (stored.values[favouritesKey], stored.version, stored.tags);
+    });
+
+    // Set once, when the file is made; queued, as opening waits for no writer. A file that
+    // cannot be read is moved aside by that store.
+    const auto reading = settingsStore->read();
+    if (reading.condition != SettingsFile::Condition::readable || reading.values[pluginNameKey] != productName)
+        settingsStore->queue ({ 0, 0, "the plug-in's name", [] (juce::StringPairArray& values) { values.set (pluginNameKey, productName); } });
 }
 
-bool PluginProcessor::storeFavourites (const FavouritesChange& change)
+void PluginProcessor::storeFavourite (const Favourites::Action& action)
 {
-    return settingsFile->update ([&change] (juce::StringPairArray& values) { values.set (favouritesKey, change (values[favouritesKey])); });
+    settingsStore->queue ({ settingsOwner, action.tag, juce::String (action.on ? "the star set on " : "the star cleared from ") + action.line,
+                            [action] (juce::StringPairArray& values) { values.set (favouritesKey, Favourites::applied (values[favouritesKey], action)); } });
 }
 
 void PluginProcessor::reloadFavourites()
 {
-    // Another instance or program may have written the file since. When there is nothing to
-    // read, or the file has turned unreadable, what this instance holds takes its place; changes
-    // of its own that a save could not write before are tried again.
-    if (! settingsFile->reload())
-        settingsFile->setNeedsToBeSaved (true);
-    settingsFile->saveIfNeeded();
-    presetManager->parseFavourites (settingsFile->getValue (favouritesKey));
+    // Another instance or program may have written the file since. What cannot be read leaves
+    // the stars shown as they are: a file that is damaged, missing or not a file is replaced by
+    // what this process knows with the next store; one not read just now (out of descriptors)
+    // is read again next time.
+    using Condition = SettingsFile::Condition;
+    const auto reading = settingsStore->read();
+    if (reading.condition == Condition::readable)
+        presetManager->parseFavourites (reading.values[favouritesKey], reading.version);
+    else if (reading.condition != Condition::notNow)
+        settingsStore->queueRepair();
 }
 
 void PluginProcessor::flushPendingParameters()

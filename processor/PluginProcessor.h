@@ -8,12 +8,13 @@
 // runs processBlock. A parameter change may arrive on either (the VST3 wrapper applies automation
 // on the audio thread); parameterChanged() only hands the value to the kernel, which applies it
 // lock-free at its next render call. Preset-list upkeep and settings-file reads happen on the
-// processor's 16 ms timer, never in processBlock.
+// processor's 16 ms timer, never in processBlock. The settings file is written by the process's
+// SettingsStore on a thread of its own: nothing here waits for its lock.
 
 #include "engine/kernel/DSPKernel.h"
 #include "presets/PresetManager.h"
 #include "presets/PresetManagerDelegate.h"
-#include "processor/SettingsFile.h"
+#include "processor/SettingsStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -61,7 +62,7 @@ public:
 
     // PresetManagerDelegate
     void loadState (juce::ValueTree state) override;
-    bool storeFavourites (const FavouritesChange& change) override;
+    void storeFavourite (const Favourites::Action& action) override;
     void reloadFavourites() override;
     ParameterList* getParameterList() override { return &kernel->getParameterList(); }
     juce::ValueTree copyState() override;
@@ -83,7 +84,6 @@ public:
 
     DSPKernel& getKernel() noexcept { return *kernel; }
     PresetManager& getPresetManager() noexcept { return *presetManager; }
-    SettingsFile& getSettingsFile() noexcept { return *settingsFile; }
 
     // The settings file's location; the tests point it at a temporary folder through HOME.
     static juce::PropertiesFile::Options settingsOptions();
@@ -119,7 +119,10 @@ private:
     void readPlayHead();
     void holdParameterSteps (juce::ValueTree& state) const;
 
-    std::unique_ptr<SettingsFile> settingsFile;
+    // Shared with every instance in the process that uses the same file; this instance's
+    // listener (`settingsOwner`) hears of each store.
+    std::shared_ptr<SettingsStore> settingsStore;
+    int settingsOwner = 0;
     std::unique_ptr<PresetManager> presetManager;
     juce::HashMap<juce::String, int> indexById;
     const double timeOrigin;

@@ -175,7 +175,8 @@ const char* asideName (Condition condition)
         case Condition::unreadable: return "unreadable";
         case Condition::notAFile: return "not-a-file";
         case Condition::readable:
-        case Condition::missing: break;
+        case Condition::missing:
+        case Condition::notNow: break;
     }
     return "kept";
 }
@@ -195,6 +196,7 @@ SettingsFile::Contents SettingsFile::read (const juce::File& file)
         case RegularFile::Status::unreadable: return refused (Condition::unreadable, "cannot be read");
         case RegularFile::Status::notRegular: return refused (Condition::notAFile, "is not a regular file");
         case RegularFile::Status::tooLarge: return damaged ("is larger than 1 MiB");
+        case RegularFile::Status::notNow: return refused (Condition::notNow, "cannot be read just now");
     }
     return read (source.data.getData(), source.data.getSize());
 }
@@ -358,14 +360,15 @@ SettingsFile::SetAside SettingsFile::keepWhatCannotBeRead (Condition condition) 
         }
 
         // What was moved is judged, not what was read before: another writer may have put a
-        // whole file in its place meanwhile, and that one is never kept aside.
+        // whole file in its place meanwhile, and that one is never kept aside. Nor is one that
+        // cannot be judged just now.
         const auto moved = read (aside).condition;
-        if (moved == Condition::readable || moved == Condition::missing)
+        if (moved == Condition::readable || moved == Condition::missing || moved == Condition::notNow)
         {
             // A still newer file in its place has taken over, as a save would have.
             if (! AtomicFile::moveWithoutReplacing (aside, file))
                 aside.deleteFile();
-            return SetAside::readable;
+            return moved == Condition::notNow ? SetAside::notNow : SetAside::readable;
         }
 
         // Damaged bytes that are kept already, whatever their size, are not kept twice. Only a
@@ -379,17 +382,22 @@ SettingsFile::SetAside SettingsFile::keepWhatCannotBeRead (Condition condition) 
     return SetAside::failed;
 }
 
-bool SettingsFile::update (const std::function<void (juce::StringPairArray&)>& change)
+SettingsFile::Outcome SettingsFile::store (const std::function<void (juce::StringPairArray&)>& change)
 {
     stopTimer();
     if (options.doNotSave || file == juce::File() || ! file.getParentDirectory().createDirectory())
-        return false;
+        return Outcome::refused;
 
     // One writer at a time, in this process and in every other: the file read here is the one
     // written over.
     const SettingsFileLock fileLock (file);
-    if (! fileLock.isHeld())
-        return false;
+    switch (fileLock.getState())
+    {
+        case SettingsFileLock::State::held: break;
+        case SettingsFileLock::State::busy: return Outcome::busy;
+        case SettingsFileLock::State::notNow: return Outcome::notNow;
+        case SettingsFileLock::State::refused: return Outcome::refused;
+    }
 
     const juce::ScopedLock lock (getLock());
     // A whole file put in place of an unreadable one while it is set aside is read again: only
@@ -397,6 +405,8 @@ bool SettingsFile::update (const std::function<void (juce::StringPairArray&)>& c
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         const auto contents = read (file);
+        if (contents.condition == Condition::notNow)
+            return Outcome::notNow;
 
         // What cannot be read is replaced by what is held here.
         auto values = contents.condition == Condition::readable ? contents.values : valuesOnDisk;
@@ -406,26 +416,28 @@ bool SettingsFile::update (const std::function<void (juce::StringPairArray&)>& c
 
         const auto form = writtenForm (values);
         if (! form.has_value())
-            return false;
+            return Outcome::tooLarge;
 
         if (contents.condition != Condition::readable && contents.condition != Condition::missing)
         {
-            const auto aside = keepWhatCannotBeRead (contents.condition);
-            if (aside == SetAside::failed)
-                return false;
-            if (aside == SetAside::readable)
-                continue;
+            switch (keepWhatCannotBeRead (contents.condition))
+            {
+                case SetAside::done: break;
+                case SetAside::readable: continue;
+                case SetAside::notNow: return Outcome::notNow;
+                case SetAside::failed: return Outcome::refused;
+            }
         }
 
         if (! AtomicFile::replace (file, form->bytes.getData(), form->bytes.getSize()))
-            return false;
+            return Outcome::notNow;
 
         getAllProperties() = form->values;
         valuesOnDisk = form->values;
         needsWriting = false;
-        return true;
+        return Outcome::stored;
     }
-    return false;
+    return Outcome::notNow;
 }
 
 bool SettingsFile::save()

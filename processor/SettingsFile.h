@@ -23,8 +23,11 @@
 // Every instance of the plug-in shares the file, so a save writes this object's own changes, not
 // its copy of the values: under the settings file's lock (SettingsFileLock) it reads the file,
 // sets and removes the keys changed here since the file was last read or written, and writes.
-// update() changes values within that same step, for a value that several writers change in
-// parts (the favourites). A lock not taken in time leaves the changes waiting for the next save.
+// store() changes values within that same step, for a value that several writers change in
+// parts (the favourites). The lock is tried once, never waited for: a lock held elsewhere, or a
+// passing failure (out of descriptors or memory), leaves the changes waiting for the next save,
+// and nothing is set aside or written meanwhile. The plug-in itself saves through the process's
+// SettingsStore, off the message thread, which tries again until the change is stored.
 //
 // Saving follows juce::PropertiesFile: `millisecondsBeforeSaving` after a change, at once with
 // saveIfNeeded(), and when the object goes; a save is all or nothing (AtomicFile), and one that
@@ -55,10 +58,21 @@ public:
     // nothing to read or the file cannot be read.
     bool reload();
 
+    // How a store ended; on any but `stored` nothing was written or set aside.
+    enum class Outcome
+    {
+        stored,
+        busy,     // another writer holds the lock
+        notNow,   // a passing failure (out of descriptors or memory), or a write that failed (a
+                  // full disk): the same store may succeed later
+        tooLarge, // the values cannot be written whole within the reader's limits
+        refused   // the folder cannot be changed: made, locked, or the unreadable file set aside
+    };
+
     // Reads the file, applies the changes made here and then `change`, and writes the result, as
-    // one step under the lock. False, writing nothing, when the lock is not taken in time, the
-    // file cannot be set aside or written, or the values cannot be written whole.
-    bool update (const std::function<void (juce::StringPairArray& values)>& change);
+    // one step under the lock, which is tried once.
+    Outcome store (const std::function<void (juce::StringPairArray& values)>& change);
+    bool update (const std::function<void (juce::StringPairArray& values)>& change) { return store (change) == Outcome::stored; }
 
     bool save();
     bool saveIfNeeded();
@@ -72,7 +86,8 @@ public:
         missing,    // no file, or an empty one: nothing to read and nothing to keep
         damaged,    // bytes that are not whole settings
         unreadable, // cannot be opened or read (another user's file, a read error)
-        notAFile    // a folder, pipe, socket or device
+        notAFile,   // a folder, pipe, socket or device
+        notNow      // not read just now (out of descriptors or memory): nothing is known of it
     };
 
     // The values a settings file holds, or why it holds none that may be read (the end of a
@@ -104,6 +119,7 @@ private:
     {
         done,     // moved aside, or its bytes were kept already: the place is free
         readable, // what was moved reads whole after all: it is back in its place
+        notNow,   // what was moved could not be judged just now: it is back in its place
         failed    // it cannot be moved
     };
     SetAside keepWhatCannotBeRead (Condition condition) const;

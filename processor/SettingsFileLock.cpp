@@ -10,61 +10,85 @@
 
 juce::File SettingsFileLock::lockFileFor (const juce::File& settingsFile)
 {
-    // Hidden, so that nothing lists it beside the settings file and what is kept aside of it.
     return settingsFile.getSiblingFile ("." + settingsFile.getFileName() + ".lock");
 }
 
 #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
 
-SettingsFileLock::SettingsFileLock (const juce::File& settingsFile, int patienceMs)
+namespace
 {
-    // Not through a link, and without waiting: the name lies in the user's folder, where a pipe
-    // may stand. Only a regular file is locked.
-    descriptor = ::open (lockFileFor (settingsFile).getFullPathName().toRawUTF8(),
-                         O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-    if (descriptor < 0)
-        return;
+bool passing (int error)
+{
+    return error == EMFILE || error == ENFILE || error == ENOMEM || error == EINTR || error == ENOLCK;
+}
 
-    struct stat info;
-    if (::fstat (descriptor, &info) != 0 || ! S_ISREG (info.st_mode))
-        return;
+using State = SettingsFileLock::State;
 
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, patienceMs);
-    for (;;)
+// flock() without waiting on an open file.
+State lockWithoutWaiting (int descriptor)
+{
+    if (::flock (descriptor, LOCK_EX | LOCK_NB) == 0)
+        return State::held;
+    if (errno == EWOULDBLOCK)
+        return State::busy;
+    return passing (errno) ? State::notNow : State::refused;
+}
+} // namespace
+
+SettingsFileLock::SettingsFileLock (const juce::File& settingsFile)
+{
+    // The folder the link leads to, when the settings folder is a link: every writer follows it.
+    folderDescriptor = ::open (settingsFile.getParentDirectory().getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor < 0)
     {
-        if (::flock (descriptor, LOCK_EX | LOCK_NB) == 0)
-        {
-            held = true;
-            return;
-        }
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return;
-        if (juce::Time::getMillisecondCounter() >= deadline)
-            return;
-        juce::Thread::sleep (5);
+        state = passing (errno) ? State::notNow : State::refused;
+        return;
     }
+    state = lockWithoutWaiting (folderDescriptor);
+    if (state != State::held)
+        return;
+
+    // The earlier release's file: only a regular file itself, never through a link, and looked
+    // at before it is opened, so that no device or pipe put at its name is opened at all.
+    const auto* path = lockFileFor (settingsFile).getFullPathName().toRawUTF8();
+    struct stat info;
+    if (::lstat (path, &info) == 0 && ! S_ISREG (info.st_mode))
+        return;
+    fileDescriptor = ::open (path, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fileDescriptor < 0)
+    {
+        if (passing (errno))
+            state = State::notNow;
+        return;
+    }
+    if (::fstat (fileDescriptor, &info) != 0 || ! S_ISREG (info.st_mode))
+        return;
+    if (const auto earlier = lockWithoutWaiting (fileDescriptor); earlier == State::busy || earlier == State::notNow)
+        state = earlier;
 }
 
 SettingsFileLock::~SettingsFileLock()
 {
-    // Closing the file lets the lock go. The file stays: removing it would let two writers lock
-    // two different files of the same name.
-    if (descriptor >= 0)
-        ::close (descriptor);
+    // Closing lets the locks go. The earlier release's file stays: removing it would let two of
+    // its writers lock two different files of the same name.
+    if (fileDescriptor >= 0)
+        ::close (fileDescriptor);
+    if (folderDescriptor >= 0)
+        ::close (folderDescriptor);
 }
 
 #else
 
-SettingsFileLock::SettingsFileLock (const juce::File& settingsFile, int patienceMs)
+SettingsFileLock::SettingsFileLock (const juce::File& settingsFile)
     : lock (std::make_unique<juce::InterProcessLock> ("VORKAL-settings-"
                                                       + juce::String::toHexString (settingsFile.getFullPathName().hashCode64())))
 {
-    held = lock->enter (juce::jmax (0, patienceMs));
+    state = lock->enter (0) ? State::held : State::busy;
 }
 
 SettingsFileLock::~SettingsFileLock()
 {
-    if (held)
+    if (state == State::held)
         lock->exit();
 }
 

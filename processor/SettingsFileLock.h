@@ -6,12 +6,18 @@
 // holds; without the lock two of them would read the same file and the second write would undo
 // the first.
 //
-// The lock is a hidden file beside the settings file, locked with flock(): a lock belongs to an
-// open file, so two instances in one process exclude each other as two processes do (POSIX
-// record locks and juce::InterProcessLock on Linux belong to the whole process). Elsewhere it is
-// a juce::InterProcessLock named after the file. A lock held by someone else is waited for at
-// most `patience`: the message thread must not hang on a stuck process, and the change then
-// waits for the next save.
+// The lock is flock() on the settings folder itself: a lock belongs to an open file, so two
+// instances in one process exclude each other as two processes do (POSIX record locks and
+// juce::InterProcessLock on Linux belong to the whole process), and nothing put in the folder (a
+// pipe, a link, another user's file left by a host once run with sudo) can stop it. The release
+// before this one locked the hidden file `.<settings file name>.lock` beside the settings file;
+// while that file can be locked it is locked too, so that a host still running that release
+// never writes at the same time. When it cannot be used (anything but a regular file the user may
+// open, or a link) it is left alone: that release cannot store then either. Nothing is written to
+// it, and never through a link.
+//
+// The lock is tried once, never waited for: the caller tries again later. Elsewhere than Linux,
+// macOS and BSD it is a juce::InterProcessLock named after the file.
 
 #include <juce_core/juce_core.h>
 
@@ -20,20 +26,28 @@
 class SettingsFileLock
 {
 public:
-    static constexpr int defaultPatienceMs = 1000;
+    enum class State
+    {
+        held,
+        busy,    // another writer holds it
+        notNow,  // a passing failure (out of descriptors or memory): try again
+        refused  // the settings folder cannot be opened or locked
+    };
 
-    explicit SettingsFileLock (const juce::File& settingsFile, int patienceMs = defaultPatienceMs);
+    explicit SettingsFileLock (const juce::File& settingsFile);
     ~SettingsFileLock();
 
-    bool isHeld() const noexcept { return held; }
+    State getState() const noexcept { return state; }
+    bool isHeld() const noexcept { return state == State::held; }
 
-    // The file whose lock stands for the settings file's.
+    // The file the earlier release locks in place of the folder.
     static juce::File lockFileFor (const juce::File& settingsFile);
 
 private:
-    bool held = false;
+    State state = State::refused;
    #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
-    int descriptor = -1;
+    int folderDescriptor = -1;
+    int fileDescriptor = -1;
    #else
     std::unique_ptr<juce::InterProcessLock> lock;
    #endif

@@ -476,25 +476,30 @@ TEST (PresetManager, FavouritesLines)
     EXPECT_TRUE (myPad->favourite);
     EXPECT_EQ (myPad->tags, (std::vector<juce::String> { "ALL", "USER", "FAVOURITES" }));
 
-    // Only the stars changed here are written, one line each, on top of what is stored.
-    m.storeFavourites();
-    EXPECT_EQ (library.processor.favouriteStores, 0);
-    myPad->setFavourite (false);
-    library.find ("GLASS PAD", archiveEntry)->setFavourite (true);
-    m.storeFavourites();
+    // Each click is stored as it was made: its line taken out of what is stored, or added to
+    // it; every other line stays as it is.
+    auto* glassPad = library.find ("GLASS PAD", archiveEntry);
+    m.setFavourite (myPad, false);
+    m.setFavourite (glassPad, true);
     EXPECT_EQ (library.processor.storedFavourites, "FOUNDATIONS/BELL PLUCK\nATMOSPHERE/GLASS PAD\n");
+    EXPECT_EQ (library.processor.favouriteStores, 2);
 
-    // A store that cannot be made now keeps the change, shown through a re-read, for the next.
+    // Clicks made while another writer holds the store wait, in click order, shown on top of
+    // what a re-read finds meanwhile (another writer's line among it), and are then stored on
+    // top of that.
     auto* reese = library.find ("REESE", archiveEntry);
     library.processor.storeBusy = true;
-    reese->setFavourite (true);
-    m.storeFavourites();
+    m.setFavourite (reese, true);
+    m.setFavourite (glassPad, false);
+    library.processor.storedFavourites += "ELSEWHERE/ANOTHER\n";
     library.processor.reloadFavourites();
     EXPECT_TRUE (reese->favourite);
+    EXPECT_FALSE (glassPad->favourite);
     library.processor.storeBusy = false;
-    library.find ("GLASS PAD", archiveEntry)->setFavourite (false);
-    m.storeFavourites();
-    EXPECT_EQ (library.processor.storedFavourites, "FOUNDATIONS/BELL PLUCK\nLOW END/REESE\n");
+    library.processor.storeWaiting();
+    EXPECT_EQ (library.processor.storedFavourites, "FOUNDATIONS/BELL PLUCK\nELSEWHERE/ANOTHER\nLOW END/REESE\n");
+    EXPECT_TRUE (m.refreshListIfChanged()) << "what was stored is shown";
+    EXPECT_TRUE (reese->favourite);
 }
 
 TEST (PresetManager, FavouritesSurviveAMissingUserFolder)
@@ -510,8 +515,7 @@ TEST (PresetManager, FavouritesSurviveAMissingUserFolder)
         ManagedPresets library;
         library.processor.storedFavourites = stored;
         library.initialise();
-        library.manager.storeFavourites();
-        EXPECT_EQ (library.processor.storedFavourites, stored) << "nothing changed here, nothing written";
+        EXPECT_EQ (library.processor.favouriteStores, 0) << "nothing clicked, nothing written";
         EXPECT_FALSE (library.manager.saveUserPreset ("Anything", {}));
     }
     {
@@ -519,9 +523,7 @@ TEST (PresetManager, FavouritesSurviveAMissingUserFolder)
         library.processor.storedFavourites = stored;
         library.initialise();
         EXPECT_TRUE (library.manager.refreshListIfChanged());
-        auto* bell = library.find ("BELL PLUCK", archiveEntry);
-        bell->setFavourite (false);
-        library.manager.storeFavourites();
+        library.manager.setFavourite (library.find ("BELL PLUCK", archiveEntry), false);
         EXPECT_EQ (library.processor.storedFavourites, "USER/MY PAD\n");
     }
     EXPECT_TRUE (maker.existsAsFile());

@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 // The processor's side: a parameter state, a settings "file" for the favourites, and counters.
 class FakeProcessor : public PresetManagerDelegate
@@ -33,19 +34,33 @@ public:
         }
     }
 
-    bool storeFavourites (const FavouritesChange& change) override
+    // Stored at once, as the settings file's writer stores them while no other writer holds the
+    // lock; while one does (`storeBusy`), actions wait in click order until storeWaiting().
+    void storeFavourite (const Favourites::Action& action) override
     {
-        if (storeBusy)
-            return false;
-        storedFavourites = change (storedFavourites);
-        ++favouriteStores;
-        return true;
+        waiting.push_back (action);
+        if (! storeBusy)
+            storeWaiting();
+    }
+
+    void storeWaiting()
+    {
+        std::vector<juce::uint64> tags;
+        for (const auto& action : waiting)
+        {
+            storedFavourites = Favourites::applied (storedFavourites, action);
+            tags.push_back (action.tag);
+            ++favouriteStores;
+        }
+        waiting.clear();
+        if (manager != nullptr && ! tags.empty())
+            manager->favouritesStored (storedFavourites, ++stores, tags);
     }
 
     void reloadFavourites() override
     {
         if (manager != nullptr)
-            manager->parseFavourites (storedFavourites);
+            manager->parseFavourites (storedFavourites, stores);
     }
 
     ParameterList* getParameterList() override { return &parameters; }
@@ -59,6 +74,8 @@ public:
     PresetManager* manager = nullptr;
     juce::String storedFavourites;
     bool storeBusy = false; // another writer holds the store
+    std::vector<Favourites::Action> waiting;
+    juce::uint64 stores = 0;
     int loads = 0;
     int favouriteStores = 0;
 };

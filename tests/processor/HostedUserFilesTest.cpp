@@ -19,6 +19,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -388,8 +389,12 @@ TEST (HostedUserFiles, TheFavouritesOutliveEverySettingsFile)
     };
 
     // Loaded while the test is still itself: the bundle may lie where the acting user cannot read.
-    TemporaryHome keeperHome;
-    const auto keeper = hosted::load();
+    // Released at once: each session below is then the process's only instance, and closing it
+    // ends the plug-in's part of JUCE, which waits for what its instances queued to store.
+    {
+        TemporaryHome keeperHome;
+        ASSERT_NE (hosted::load(), nullptr);
+    }
 
     for (const auto& c : cases)
     {
@@ -423,5 +428,38 @@ TEST (HostedUserFiles, TheFavouritesOutliveEverySettingsFile)
             EXPECT_EQ (keptAside (file).size(), kept == file ? 0 : 1);
             EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, "*"), kept == file ? 1 : 2);
         }
+    }
+}
+
+// Another writer holds the settings file's lock while the process's last instance closes, on a
+// first run: what the instance queued to store (the plug-in's name) is waited for at most about
+// 2 s when the plug-in's part of JUCE ends, and stored once the lock frees within that time;
+// otherwise it is given up (and logged) and nothing is written afterwards.
+TEST (HostedUserFiles, TheLastInstanceClosingWaitsAWhileForALockHeldElsewhere)
+{
+    for (const bool freedMeanwhile : { true, false })
+    {
+        SCOPED_TRACE (freedMeanwhile ? "freed after a second" : "held throughout");
+        TemporaryHome home;
+        const auto file = settingsFile (home);
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        const int held = ::open (file.getParentDirectory().getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_EQ (::flock (held, LOCK_EX | LOCK_NB), 0);
+
+        // Longer than a whole life takes under AddressSanitizer, shorter than the wait.
+        std::thread freer ([held, freedMeanwhile] {
+            if (freedMeanwhile)
+            {
+                std::this_thread::sleep_for (1s);
+                ::flock (held, LOCK_UN);
+            }
+        });
+        const auto seconds = aWholeLife();
+        freer.join();
+
+        EXPECT_GT (seconds, freedMeanwhile ? 0.9 : 1.9) << "the close waited for the lock";
+        EXPECT_LT (seconds, bound);
+        EXPECT_EQ (file.existsAsFile(), freedMeanwhile);
+        ::close (held);
     }
 }

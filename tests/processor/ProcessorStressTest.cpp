@@ -7,6 +7,7 @@
 // it alone.
 
 #include "processor/NimboProcessor.h"
+#include "processor/SettingsStore.h"
 
 #include "AllocationCounter.h"
 #include "juce/MessageLoop.h"
@@ -199,4 +200,47 @@ TEST (ProcessorStress, RendersWhileParametersAndStateChangeOnOtherThreads)
         ASSERT_NE (b, nullptr);
         EXPECT_TRUE (a->isEquivalentTo (b.get(), false));
     }
+}
+
+namespace
+{
+juce::StringArray storedFavourites()
+{
+    const auto stored = SettingsFile::read (PluginProcessor::settingsOptions().getDefaultFile());
+    auto lines = juce::StringArray::fromLines (stored.values["favourites"]);
+    lines.removeEmptyStrings();
+    lines.sort (false);
+    return lines;
+}
+} // namespace
+
+// Two instances driven by threads of their own, as hosts that make and use each instance on a
+// thread of their own do: one saves user presets while the other clicks a star on and off. Both
+// write the user's files at the same time, and the last click of each is what is stored.
+TEST (ProcessorStress, TwoInstancesSaveAndStarOnThreadsOfTheirOwn)
+{
+    TemporaryHome home;
+    NimboProcessor saving, starring;
+    constexpr int rounds = 24;
+    auto& starred = starring.getPresetManager().presets;
+    auto* laser = *std::find_if (starred.begin(), starred.end(), [] (const Preset* p) { return p->name == "LASER"; });
+
+    std::thread saver ([&] {
+        auto& presets = saving.getPresetManager();
+        for (int i = 0; i < rounds; ++i)
+        {
+            EXPECT_TRUE (presets.saveUserPreset ("Take " + juce::String (i % 3), {})) << presets.lastError;
+        }
+    });
+    std::thread starrer ([&] {
+        auto& presets = starring.getPresetManager();
+        for (int i = 0; i < rounds; ++i)
+            presets.setFavourite (laser, i % 2 == 1);
+    });
+    saver.join();
+    starrer.join();
+
+    EXPECT_TRUE (SettingsStore::waitUntilAllStored (30000));
+    EXPECT_EQ (storedFavourites(), juce::StringArray { laser->directory->name + "/LASER" });
+    EXPECT_EQ (home.userPresets().getNumberOfChildFiles (juce::File::findFiles, "*.nbprs"), 3);
 }

@@ -4,9 +4,12 @@
 #include "processor/BlockSegment.h"
 #include "processor/HostState.h"
 #include "processor/SettingsFile.h"
+#include "processor/SettingsFileLock.h"
+#include "processor/SettingsStore.h"
 #include "processor/NimboProcessor.h"
 
 #include "AllocationCounter.h"
+#include "juce/MessageLoop.h"
 #include "juce/UntrustedBytes.h"
 #include "juce/TemporaryHome.h"
 
@@ -89,6 +92,13 @@ juce::MemoryBlock stateOf (PluginProcessor& p)
 std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
 {
     return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+}
+
+// Every change queued in this process is stored (one store takes milliseconds; under
+// AddressSanitizer on two busy cores, with fsync, up to about a second).
+void expectEverythingStored()
+{
+    EXPECT_TRUE (SettingsStore::waitUntilAllStored (30000));
 }
 } // namespace
 
@@ -505,9 +515,9 @@ TEST (Processor, FavouritesStoredByOneInstanceAreReadByTheNext)
         auto& manager = a.getPresetManager();
         auto* preset = manager.presets.at (3);
         favourite = preset->name;
-        preset->favourite = true;
-        manager.storeFavourites();
+        manager.setFavourite (preset, true);
     }
+    expectEverythingStored();
     NimboProcessor b;
     b.getPresetManager().refreshListIfChanged();
     bool found = false;
@@ -528,9 +538,11 @@ Preset* presetNamed (NimboProcessor& p, const juce::String& name)
     return nullptr;
 }
 
-// The names of the favourites a new instance shows, in order.
+// The names of the favourites a new instance shows, in order, once every change this process
+// queued is stored.
 juce::String favouritesOfANewInstance()
 {
+    expectEverythingStored();
     NimboProcessor p;
     juce::StringArray names;
     for (auto* preset : p.getPresetManager().presets)
@@ -560,21 +572,38 @@ void expectPassed (juce::ChildProcess& child)
     EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
     EXPECT_EQ (child.getExitCode(), 0u);
 }
+
+// A click on a preset's star in the browser.
+void click (NimboProcessor& p, const juce::String& name, bool on)
+{
+    p.getPresetManager().setFavourite (presetNamed (p, name), on);
+}
+
+// The stored favourites, one line each, in order.
+juce::StringArray storedFavourites()
+{
+    auto lines = juce::StringArray::fromLines (SettingsFile::read (PluginProcessor::settingsOptions().getDefaultFile()).values["favourites"]);
+    lines.removeEmptyStrings();
+    lines.sort (false);
+    return lines;
+}
+
+bool isStored (const juce::String& line, int milliseconds = 60000)
+{
+    return runMessageLoopUntil ([&line] { return storedFavourites().contains (line); }, milliseconds);
+}
 } // namespace
 
-// Only as a child of the test below.
+// Only as a child of the tests below: clicks the stars named ("-NAME" clears one), then ends.
 TEST (Processor, StarsInAnotherProcess)
 {
     const char* names = std::getenv (starsVariable);
     if (names == nullptr)
-        GTEST_SKIP() << "runs as a process of its own, started by FavouritesAreSharedWithOtherProcesses";
+        GTEST_SKIP() << "runs as a process of its own, started by the tests of favourites shared with other processes";
     NimboProcessor p;
     for (const auto& name : juce::StringArray::fromTokens (names, ",", ""))
-        if (auto* preset = presetNamed (p, name))
-        {
-            preset->setFavourite (true);
-            p.getPresetManager().storeFavourites();
-        }
+        click (p, name.trimCharactersAtStart ("-"), ! name.startsWith ("-"));
+    expectEverythingStored();
 }
 
 // Hosts that run each plug-in in a process of its own: a star set in another process is kept by
@@ -587,8 +616,7 @@ TEST (Processor, FavouritesAreSharedWithOtherProcesses)
     {
         NimboProcessor open;
         expectPassed (*starInAnotherProcess ("GROWL"));
-        presetNamed (open, "WOBBLE")->setFavourite (true);
-        open.getPresetManager().storeFavourites();
+        click (open, "WOBBLE", true);
     }
     EXPECT_EQ (favouritesOfANewInstance(), "GROWL, REESE, WOBBLE");
 
@@ -609,6 +637,69 @@ TEST (Processor, FavouritesAreSharedWithOtherProcesses)
         expectPassed (*child);
     expected.sort (false);
     EXPECT_EQ (favouritesOfANewInstance(), expected.joinIntoString (", "));
+}
+
+// Another writer holds the settings file's lock (a session storing on a slow disk, another
+// process): a star clicked meanwhile shows at once, stays with the process when its instance
+// closes, and is stored as soon as the lock is free.
+TEST (Processor, AStarClickedWhileTheLockIsHeldElsewhereIsStoredOnceItFrees)
+{
+    TemporaryHome home;
+    const auto file = PluginProcessor::settingsOptions().getDefaultFile();
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    auto held = std::make_unique<SettingsFileLock> (file);
+    ASSERT_TRUE (held->isHeld());
+
+    juce::String line;
+    {
+        NimboProcessor p;
+        auto* laser = presetNamed (p, "LASER");
+        line = laser->directory->name + "/LASER";
+        click (p, "LASER", true);
+        EXPECT_TRUE (laser->favourite);
+    }
+    EXPECT_FALSE (storedFavourites().contains (line));
+
+    held = nullptr;
+    EXPECT_TRUE (isStored (line));
+    EXPECT_EQ (favouritesOfANewInstance(), "LASER");
+}
+
+// A's star waits for a lock held elsewhere; then another process clicks the same star. The last
+// click is what is stored, whichever process made it: a clear after A's set is not undone when
+// A closes, and A's clear after the other's set is stored although A then shows what it read.
+TEST (Processor, TheLastClickIsStoredWhicheverProcessMadeIt)
+{
+    const struct
+    {
+        const char* star;
+        const char* elsewhere; // the other process's clicks
+        bool clearedByA;       // A clicks the star off after them
+    } cases[] = {
+        { "LASER", "LASER,-LASER", false },
+        { "RISER", "RISER", true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.star);
+        TemporaryHome home;
+        const auto file = PluginProcessor::settingsOptions().getDefaultFile();
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        {
+            auto held = std::make_unique<SettingsFileLock> (file);
+            ASSERT_TRUE (held->isHeld());
+            NimboProcessor a;
+            const auto line = presetNamed (a, c.star)->directory->name + "/" + c.star;
+            click (a, c.star, true);
+            held = nullptr;
+            EXPECT_TRUE (isStored (line, 20000));
+
+            expectPassed (*starInAnotherProcess (c.elsewhere));
+            if (c.clearedByA)
+                click (a, c.star, false);
+        }
+        EXPECT_EQ (favouritesOfANewInstance(), "");
+    }
 }
 
 TEST (Processor, ASettingsFileThatIsNotUtf8IsSetAsideAndReplaced)
@@ -647,20 +738,22 @@ TEST (Processor, ASettingsFileThatIsNotUtf8IsSetAsideAndReplaced)
     juce::String favourite;
     {
         NimboProcessor p;
+        expectEverythingStored();
         keptAside (1);
         EXPECT_EQ (SettingsFile::read (file).condition, SettingsFile::Condition::readable) << "a fresh file took its place";
 
         auto& manager = p.getPresetManager();
         auto* preset = manager.presets.at (3);
         favourite = preset->name;
-        preset->favourite = true;
-        manager.storeFavourites();
+        manager.setFavourite (preset, true);
+        expectEverythingStored();
 
         // Turned unreadable while the instance runs: the favourites it holds take its place.
         // The same bytes are kept aside once.
         writeUnreadable();
         p.reloadFavourites();
         EXPECT_TRUE (preset->favourite);
+        expectEverythingStored();
         keptAside (1);
         EXPECT_EQ (SettingsFile::read (file).condition, SettingsFile::Condition::readable);
     }

@@ -3,6 +3,7 @@
 
 #include "processor/SettingsFile.h"
 #include "processor/SettingsFileLock.h"
+#include "processor/SettingsStore.h"
 
 #include "presets/AtomicFile.h"
 
@@ -16,6 +17,8 @@
 #include <csignal>
 #include <thread>
 #include <vector>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -463,8 +466,10 @@ TEST (SettingsFile, RacingSavesLoseNoValueAndSetAsideOnlyWhatCannotBeRead)
                     settings.setValue ("saver" + juce::String (i), juce::String (round));
                     for (++ready; ready < savers;)
                         std::this_thread::yield();
-                    // A lock held past its patience on a busy machine leaves the change waiting.
-                    for (int tries = 0; tries < 20 && ! settings.saveIfNeeded(); ++tries) {}
+                    // The lock is tried, never waited for: a saver tries again until it is free.
+                    const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+                    while (! settings.saveIfNeeded() && juce::Time::getMillisecondCounter() < deadline)
+                        std::this_thread::sleep_for (std::chrono::milliseconds (1));
                     EXPECT_FALSE (settings.needsToBeSaved());
                 });
             for (auto& thread : threads)
@@ -565,21 +570,176 @@ TEST (SettingsFile, ASaveKeepsTheFilesMode)
     }
 }
 
-// Another writer holding the lock past the save's patience: nothing is written, the change waits,
-// and the next save once the lock is free writes it.
+// Another writer holding the lock, of this release or of the one before (which locks only the
+// lock's file): nothing is written, the change waits, and the next save once the lock is free
+// writes it.
 TEST (SettingsFile, ALockHeldElsewhereLeavesTheChangeWaiting)
+{
+    for (const bool earlierRelease : { false, true })
+    {
+        SCOPED_TRACE (earlierRelease ? "the earlier release's lock" : "this release's lock");
+        TemporaryHome home;
+        const auto file = home.folder.getChildFile ("test.settings");
+        SettingsFile settings (file, optionsFor (juce::PropertiesFile::storeAsCompressedBinary));
+        settings.setValue ("favourites", "MOTION/PULSE\n");
+        {
+            std::unique_ptr<SettingsFileLock> held;
+            int earlier = -1;
+            if (earlierRelease)
+            {
+                earlier = ::open (SettingsFileLock::lockFileFor (file).getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+                ASSERT_EQ (::flock (earlier, LOCK_EX | LOCK_NB), 0);
+            }
+            else
+            {
+                held = std::make_unique<SettingsFileLock> (file);
+                ASSERT_TRUE (held->isHeld());
+            }
+            EXPECT_FALSE (settings.save());
+            EXPECT_FALSE (file.exists());
+            EXPECT_TRUE (settings.needsToBeSaved());
+            if (earlier >= 0)
+                ::close (earlier);
+        }
+        EXPECT_TRUE (settings.saveIfNeeded());
+        EXPECT_EQ (SettingsFile::read (file).values["favourites"], "MOTION/PULSE\n");
+    }
+}
+
+// Whatever stands at the name of the lock's file (which holds no data) stops no save: a folder, a
+// pipe or a link put there, or a file the user may not open, as running the host once as another
+// user leaves it. Nothing is written through a link.
+TEST (SettingsFile, NothingAtTheLockFilesNameStopsASave)
+{
+    enum class Kind { folder, pipe, link, danglingLink, noRights, anotherUsers };
+    const struct
+    {
+        const char* what;
+        Kind kind;
+    } cases[] = {
+        { "a folder", Kind::folder },           { "a pipe", Kind::pipe },
+        { "a link to a file", Kind::link },     { "a link to nothing", Kind::danglingLink },
+        { "a file of mode 000", Kind::noRights }, { "another user's file", Kind::anotherUsers },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryHome home;
+        const auto folder = home.folder.getChildFile ("settings");
+        const auto file = folder.getChildFile ("test.settings");
+        const auto lockName = SettingsFileLock::lockFileFor (file);
+        const auto elsewhere = home.folder.getChildFile ("elsewhere"), nowhere = home.folder.getChildFile ("nowhere");
+        ASSERT_TRUE (folder.createDirectory() && elsewhere.replaceWithText ("x"));
+        const auto* name = lockName.getFullPathName().toRawUTF8();
+        switch (c.kind)
+        {
+            case Kind::folder: ASSERT_TRUE (lockName.createDirectory()); break;
+            case Kind::pipe: ASSERT_EQ (mkfifo (name, 0600), 0); break;
+            case Kind::link: ASSERT_EQ (symlink (elsewhere.getFullPathName().toRawUTF8(), name), 0); break;
+            case Kind::danglingLink: ASSERT_EQ (symlink (nowhere.getFullPathName().toRawUTF8(), name), 0); break;
+            case Kind::noRights:
+            case Kind::anotherUsers: ASSERT_TRUE (lockName.replaceWithText ("")); break;
+        }
+
+        ForeignFiles foreign (home.folder);
+        if (c.kind == Kind::anotherUsers)
+            foreign.makeUnreadable (lockName);
+        if (c.kind == Kind::noRights)
+        {
+            ASSERT_EQ (::chmod (name, 0), 0);
+        }
+        foreign.actAsUser();
+
+        SettingsFile settings (file, optionsFor (juce::PropertiesFile::storeAsCompressedBinary));
+        settings.setValue ("favourites", "NEW/ONE\n");
+        EXPECT_TRUE (settings.save());
+        foreign.actAsSelf();
+        EXPECT_EQ (SettingsFile::read (file).values["favourites"], "NEW/ONE\n");
+        EXPECT_EQ (elsewhere.loadFileAsString(), "x");
+        EXPECT_FALSE (nowhere.exists());
+    }
+}
+
+namespace
+{
+// Lets the process open only `count` descriptors more (RLIMIT_NOFILE), as a large session that
+// reached its limit: every open past them fails with EMFILE.
+class DescriptorLimit
+{
+public:
+    explicit DescriptorLimit (int count)
+    {
+        getrlimit (RLIMIT_NOFILE, &old);
+        for (rlim_t limit = 0; limit < old.rlim_cur; ++limit)
+        {
+            auto tight = old;
+            tight.rlim_cur = limit;
+            setrlimit (RLIMIT_NOFILE, &tight);
+            std::vector<int> opened;
+            for (int i = 0; i <= count; ++i)
+                if (const int descriptor = ::open ("/dev/null", O_RDONLY | O_CLOEXEC); descriptor >= 0)
+                    opened.push_back (descriptor);
+            for (const int descriptor : opened)
+                ::close (descriptor);
+            if ((int) opened.size() == count)
+                return;
+        }
+        ADD_FAILURE() << "no limit leaves " << count << " descriptors";
+    }
+
+    ~DescriptorLimit() { setrlimit (RLIMIT_NOFILE, &old); }
+
+private:
+    rlimit old {};
+};
+} // namespace
+
+// Out of descriptors when the lock is taken or when the file is read: a
+// passing failure, not damage. Nothing is set aside or written, the file stays as another
+// writer left it, and the change waits for the next save.
+TEST (SettingsFile, OutOfDescriptorsASaveWaitsAndSetsNothingAside)
 {
     TemporaryHome home;
     const auto file = home.folder.getChildFile ("test.settings");
-    SettingsFile settings (file, optionsFor (juce::PropertiesFile::storeAsCompressedBinary));
-    settings.setValue ("favourites", "MOTION/PULSE\n");
+    const auto options = optionsFor (juce::PropertiesFile::storeAsCompressedBinary);
+    SettingsFile settings (file, options);
     {
-        const SettingsFileLock held (file);
-        ASSERT_TRUE (held.isHeld());
-        EXPECT_FALSE (settings.save());
-        EXPECT_FALSE (file.exists());
+        SettingsFile other (file, options);
+        other.setValue ("other", "kept");
+        ASSERT_TRUE (other.save());
+    }
+    const auto before = bytesOf (file);
+
+    settings.setValue ("favourites", "NEW/ONE\n");
+    for (const int descriptors : { 0, 1, 2 })
+    {
+        SCOPED_TRACE (std::to_string (descriptors) + " descriptors left");
+        {
+            DescriptorLimit limit (descriptors);
+            EXPECT_FALSE (settings.save());
+        }
+        EXPECT_EQ (bytesOf (file), before);
+        EXPECT_TRUE (setAside (file).isEmpty());
         EXPECT_TRUE (settings.needsToBeSaved());
     }
+
     EXPECT_TRUE (settings.saveIfNeeded());
-    EXPECT_EQ (SettingsFile::read (file).values["favourites"], "MOTION/PULSE\n");
+    const auto after = SettingsFile::read (file);
+    EXPECT_EQ (after.values["other"], "kept");
+    EXPECT_EQ (after.values["favourites"], "NEW/ONE\n");
+
+    // The process's store keeps trying: not stored while the descriptors last out, stored
+    // once they are back.
+    auto store = SettingsStore::forFile (file, options, {}, home.folder);
+    const auto stored = bytesOf (file);
+    {
+        DescriptorLimit limit (2);
+        store->queue ({ 0, 0, "a value", [] (juce::StringPairArray& values) { values.set ("later", "stored"); } });
+        EXPECT_FALSE (store->waitUntilStored (300));
+    }
+    EXPECT_EQ (bytesOf (file), stored);
+    EXPECT_TRUE (setAside (file).isEmpty());
+    EXPECT_TRUE (store->waitUntilStored (30000));
+    EXPECT_EQ (SettingsFile::read (file).values["later"], "stored");
+    EXPECT_EQ (SettingsFile::read (file).values["other"], "kept");
 }

@@ -62,6 +62,7 @@ const char* refusal (RegularFile::Status status)
         case RegularFile::Status::missing: return "does not exist";
         case RegularFile::Status::notRegular: return "is not a regular file (a folder, pipe or device)";
         case RegularFile::Status::tooLarge: return "is too large for a MIDI file or a scenario";
+        case RegularFile::Status::notNow: return "cannot be read just now (too many files are open or memory is short)";
         case RegularFile::Status::loaded:
         case RegularFile::Status::unreadable: break;
     }

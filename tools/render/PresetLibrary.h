@@ -31,7 +31,7 @@ public:
 
 private:
     void loadState (juce::ValueTree newState) override { state = std::move (newState); }
-    bool storeFavourites (const FavouritesChange&) override { return false; } // the tool never changes favourites
+    void storeFavourite (const Favourites::Action&) override {} // the tool never changes favourites
     void reloadFavourites() override {}
     ParameterList* getParameterList() override { return &parameters; }
     juce::ValueTree copyState() override { return state.createCopy(); }

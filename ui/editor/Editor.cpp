@@ -560,10 +560,13 @@ void Editor::searchTextChanged (juce::String text)
     refreshPresetList();
 }
 
-void Editor::favouritesChanged (Preset*)
+void Editor::favouritesChanged (Preset* preset)
 {
+    // The click is stored as it was made, this star on or off, and shown at once on every row
+    // of its line.
+    if (preset != nullptr)
+        presetManager->setFavourite (preset, preset->favourite);
     refreshPresetList();
-    presetManager->storeFavourites();
 }
 
 void Editor::randomise()

@@ -10,6 +10,7 @@
 #include "presets/DataFolders.h"
 #include "presets/PresetListing.h"
 #include "presets/PresetManager.h"
+#include "processor/SettingsStore.h"
 #include "ui/editor/Page.h"
 #include "ui/graphics/Palette.h"
 
@@ -356,23 +357,30 @@ TEST_F (BrowserInEditor, NamesShowInCapitalsBeyondAscii)
 
 namespace
 {
-// An instance of the plug-in with its editor, as a host keeps one per track.
+// An instance of the plug-in with its editor, as a host keeps one per track; made once what the
+// process queued to store is stored, as a track added later finds it.
 struct Instance
 {
     Instance() { editor.reset (dynamic_cast<Editor*> (processor->createEditor())); }
     ~Instance() { editor = nullptr; }
 
-    // A click on a preset's star in the browser.
-    void star (const juce::String& name, bool on)
+    Preset* factoryPreset (const juce::String& name) const
     {
         for (auto* preset : processor->getPresetManager().presets)
             if (preset->name == name && preset->kind == archiveEntry)
-            {
-                preset->setFavourite (on);
-                editor->favouritesChanged (preset);
-                return;
-            }
+                return preset;
         ADD_FAILURE() << "no factory preset " << name;
+        return nullptr;
+    }
+
+    // A click on a preset's star in the browser.
+    void star (const juce::String& name, bool on)
+    {
+        if (auto* preset = factoryPreset (name))
+        {
+            preset->setFavourite (on);
+            editor->favouritesChanged (preset);
+        }
     }
 
     juce::String favourites() const
@@ -384,6 +392,14 @@ struct Instance
         return names.joinIntoString (", ");
     }
 
+    static bool everythingStored()
+    {
+        const bool stored = SettingsStore::waitUntilAllStored (30000);
+        EXPECT_TRUE (stored);
+        return stored;
+    }
+
+    const bool storedBefore = everythingStored();
     std::unique_ptr<NimboProcessor> processor = std::make_unique<NimboProcessor>();
     std::unique_ptr<Editor> editor;
 };
@@ -403,8 +419,9 @@ float volumeIn (const juce::File& file)
 } // namespace
 
 // Two tracks of one project, each with an instance of its own, open side by side: a star set or
-// cleared in one is never undone by the other, which shows it once its browser opens; and an
-// instance that changed nothing writes nothing when it closes.
+// cleared in one is never undone by the other, which shows it once its timer has run; a star
+// stored by another process shows once the browser opens; and an instance that changed nothing
+// writes nothing when it closes.
 TEST_F (EditorTest, AStarSetOrClearedInOneInstanceIsNeverUndoneByAnother)
 {
     if (! hasDisplay())
@@ -420,16 +437,24 @@ TEST_F (EditorTest, AStarSetOrClearedInOneInstanceIsNeverUndoneByAnother)
     a.star ("REESE", false);
     b.star ("ELECTRICITY", true);
     EXPECT_EQ (Instance().favourites(), "BELL PLUCK, BRASS STAB, ELECTRICITY");
+    EXPECT_TRUE (runMessageLoopUntil ([&a] { return a.favourites() == "BELL PLUCK, BRASS STAB, ELECTRICITY"; }));
 
-    EXPECT_EQ (a.favourites(), "BELL PLUCK, BRASS STAB") << "as it last stored them, until its browser opens";
-    a.editor->header->toggleBrowser();
+    // Another process clears BELL PLUCK: shown here once the browser opens.
+    const auto file = PluginProcessor::settingsOptions().getDefaultFile();
+    {
+        SettingsFile elsewhere (file, PluginProcessor::settingsOptions());
+        const Favourites::Action clear { 0, Favourites::lineOf (*a.factoryPreset ("BELL PLUCK")), false };
+        ASSERT_TRUE (elsewhere.update ([&clear] (juce::StringPairArray& values) { values.set ("favourites", Favourites::applied (values["favourites"], clear)); }));
+    }
     EXPECT_EQ (a.favourites(), "BELL PLUCK, BRASS STAB, ELECTRICITY");
     a.editor->header->toggleBrowser();
+    EXPECT_EQ (a.favourites(), "BRASS STAB, ELECTRICITY");
+    a.editor->header->toggleBrowser();
 
-    const auto file = PluginProcessor::settingsOptions().getDefaultFile();
     const auto written = inodeOf (file);
     b.editor = nullptr;
     b.processor = nullptr;
+    Instance::everythingStored();
     EXPECT_EQ (inodeOf (file), written) << "closing wrote the file again";
 }
 

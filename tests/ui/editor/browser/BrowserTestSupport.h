@@ -171,10 +171,10 @@ public:
         refreshPresetList();
     }
 
-    void favouritesChanged (Preset*) override
+    void favouritesChanged (Preset* preset) override
     {
+        manager.setFavourite (preset, preset->favourite);
         refreshPresetList();
-        manager.storeFavourites();
     }
 
     PluginProcessor& processor;

@@ -1,0 +1,139 @@
+#pragma once
+
+// The settings file's one writer in the process, shared by every instance of the plug-in that
+// uses the file. An instance queues its changes (a star set or cleared, the plug-in's name) and
+// goes on at once: the message thread never waits for the file's lock, nor for the disk.
+//
+// A thread of the store's own stores them. It tries the lock without waiting and, while another
+// writer holds it (another process, a store on a slow disk), tries again every 20 ms: a change is
+// stored within about 20 ms of the lock coming free. Each store reads the file, applies every
+// queued change in the order it was queued, from whichever instance, and writes all or nothing
+// (SettingsFile::store). A passing failure (out of descriptors or memory, a full disk) is tried
+// again, more slowly; a folder that cannot be changed is logged once and tried again now and
+// then. After every store each instance is told what was stored, and which of its own changes.
+//
+// Changes outlive the instance that queued them, as long as the plug-in stays loaded. JUCE
+// 7.0.5's VST3 wrapper calls nothing of the plug-in's when the host unloads it (ModuleExit,
+// ExitDll and bundleExit only return); what it does run is JUCE's own shutdown, once the last
+// instance and editor of the process are gone, on the host's thread and before the host can
+// unload the library (shutdownJuce_GUI, which deletes the DeletedAtShutdown objects). There the
+// stores wait at most `unloadPatienceMs` for their changes, log those they could not store and
+// end their threads. Nothing is waited for in a static destructor, which on Windows runs under
+// the loader's lock, where joining a thread hangs.
+//
+// The thread runs only while changes wait.
+
+#include "processor/SettingsFile.h"
+
+#include <juce_core/juce_core.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class SettingsStore
+{
+public:
+    static constexpr int unloadPatienceMs = 2000;
+
+    struct Change
+    {
+        int owner = 0;        // the listener told once it is stored (0: none)
+        juce::uint64 tag = 0; // handed back to the owner with it
+        juce::String what;    // named in the log when it cannot be stored
+        std::function<void (juce::StringPairArray& values)> apply;
+    };
+
+    struct Reading
+    {
+        juce::StringPairArray values { false };
+        SettingsFile::Condition condition = SettingsFile::Condition::missing;
+        juce::uint64 version = 0; // the stores of this process it holds, at least
+    };
+
+    struct Stored
+    {
+        const juce::StringPairArray& values;
+        juce::uint64 version;
+        std::vector<juce::uint64> tags; // the listener's own changes in it
+    };
+    using Listener = std::function<void (const Stored& stored)>;
+
+    // The process's store for the file, made on first use. `home` is the user's folder: a store
+    // never makes the settings folder again once the user's folder is gone.
+    static std::shared_ptr<SettingsStore> forFile (const juce::File& file, const juce::PropertiesFile::Options& options,
+                                                   const juce::StringArray& ownKeys, const juce::File& home);
+    ~SettingsStore();
+
+    // Called on the store's thread after every store. Once removeListener() returns, it is
+    // never called again.
+    int addListener (Listener listener);
+    void removeListener (int owner);
+
+    void queue (Change change);
+    // The file could not be read: with the next store, set it aside and write what is known.
+    void queueRepair();
+
+    // The file as it stands, read without the lock (every writer replaces it whole); or, when a
+    // store of this process ended while it was read, what that store wrote.
+    Reading read() const;
+
+    // Until every change queued before is stored, or the time is up; true when they are. For
+    // tests and benchmarks.
+    bool waitUntilStored (int milliseconds);
+    static bool waitUntilAllStored (int milliseconds);
+
+    // The plug-in goes: every store waits at most `patienceMs`, logs what it could not store and
+    // ends its thread.
+    static void closeAll (int patienceMs);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    SettingsStore (const juce::File& file, const juce::PropertiesFile::Options& options, const juce::StringArray& ownKeys,
+                   const juce::File& home);
+
+    void run();
+    void startWorker();
+    void stored (const std::vector<juce::uint64>& serials, const std::vector<Change>& changes);
+    void failed (SettingsFile::Outcome outcome);
+    void drop (const juce::String& why);
+    bool waitUntilStored (Clock::time_point deadline);
+    void close (Clock::time_point deadline);
+    void log (const juce::String& message) const;
+
+    const juce::File file, home;
+    const juce::String productName;
+    SettingsFile settings; // the worker's
+
+    mutable std::mutex stateLock;
+    juce::StringPairArray lastStored { false };
+    juce::uint64 version = 0;
+
+    std::mutex queueLock;
+    std::condition_variable wake, settled;
+    struct Queued
+    {
+        juce::uint64 serial;
+        Change change;
+    };
+    std::vector<Queued> queued;
+    juce::uint64 nextSerial = 1;
+    bool repairWanted = false;
+    bool working = false, closed = false, stopping = false, refusedSinceClosing = false;
+    Clock::time_point retryAt;
+    Clock::duration backoff {};
+    SettingsFile::Outcome loggedFailure = SettingsFile::Outcome::stored, lastFailure = SettingsFile::Outcome::stored;
+    std::thread worker;
+
+    std::mutex listenersLock;
+    std::map<int, Listener> listeners;
+    int nextOwner = 1;
+
+    JUCE_DECLARE_NON_COPYABLE (SettingsStore)
+};
