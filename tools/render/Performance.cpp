@@ -6,6 +6,7 @@
 #include "presets/Utf8Validator.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -79,14 +80,14 @@ void Performance::sortEvents()
     });
 }
 
-bool readPerformance (const juce::File& file, std::optional<double> tempo, Performance& result, juce::String& error)
+bool readPerformance (const juce::String& name, std::optional<double> tempo, Performance& result, juce::String& error)
 {
     // As the plug-in reads outside files: a device would be read without end and a named pipe
     // would wait for a writer, so only a regular file is opened.
-    const auto input = RegularFile::read (file, maximumInputBytes);
+    const auto input = RegularFile::read (juce::File::createFileWithoutCheckingPath (name), maximumInputBytes);
     if (input.status != RegularFile::Status::loaded)
     {
-        error = file.getFullPathName() + " " + refusal (input.status);
+        error = name + " " + refusal (input.status);
         return false;
     }
     const auto& data = input.data;
@@ -100,6 +101,6 @@ bool readPerformance (const juce::File& file, std::optional<double> tempo, Perfo
     else
         read = parseScenario (data.toString(), tempo, result, problem);
     if (! read)
-        error = file.getFullPathName() + ": " + problem;
+        error = name + ": " + problem;
     return read;
 }
