@@ -331,8 +331,9 @@ TEST (RenderTool, RefusesUnknownParametersAndPresetsAndWritesNothing)
 
 // The input is read as the plug-in reads files from outside: only a regular file, to its end
 // whatever size it reports, within the limit. A device never ends and a named pipe waits for a
-// writer, so neither is opened. A name is taken as the system takes it ("take.txt/" names no
-// file), and the output is never the input, by whatever name it is reached.
+// writer, so neither is opened. An empty file is nothing to play, and a name ending in .mid
+// promises a MIDI file. A name is taken as the system takes it ("take.txt/" names no file), and
+// the output is never the input, by whatever name it is reached.
 TEST (RenderTool, ReadsOnlyARegularFileWithinTheLimitAndNeverWritesOverIt)
 {
     TemporaryHome home;
@@ -354,6 +355,14 @@ TEST (RenderTool, ReadsOnlyARegularFileWithinTheLimitAndNeverWritesOverIt)
     ASSERT_EQ (::link (path (take).toRawUTF8(), path (hardLink).toRawUTF8()), 0);
     const auto folderLink = home.folder.getChildFile ("same-folder");
     ASSERT_EQ (::symlink (path (home.folder).toRawUTF8(), path (folderLink).toRawUTF8()), 0);
+
+    // Too short for a MIDI file, or no MIDI file where the name promises one.
+    const auto emptyMidi = home.folder.getChildFile ("empty.mid");
+    const auto emptyText = home.folder.getChildFile ("empty.txt");
+    const auto headerOnly = home.folder.getChildFile ("header.mid");
+    const auto textAsMidi = home.folder.getChildFile ("scenario.MID");
+    ASSERT_TRUE (emptyMidi.create() && emptyText.create() && headerOnly.replaceWithText ("MThd")
+                 && textAsMidi.replaceWithText (scenario));
 
     const auto never = home.folder.getChildFile ("never.wav");
     const auto leadsNowhere = home.folder.getChildFile ("nowhere.wav");
@@ -377,6 +386,10 @@ TEST (RenderTool, ReadsOnlyARegularFileWithinTheLimitAndNeverWritesOverIt)
         { path (take), path (symbolicLink), "the output would overwrite the input" },
         { path (take), path (hardLink), "the output would overwrite the input" },
         { path (take), path (folderLink.getChildFile ("take.txt")), "the output would overwrite the input" },
+        { path (emptyMidi), path (never), path (emptyMidi) + ": the file is empty" },
+        { path (emptyText), path (never), path (emptyText) + ": the file is empty" },
+        { path (headerOnly), path (never), path (headerOnly) + ": not a readable standard MIDI file" },
+        { path (textAsMidi), path (never), path (textAsMidi) + ": not a standard MIDI file" },
         // An output that can take no file: a folder, and a link that leads nowhere (as cp, the
         // tool does not write through it).
         { path (take), path (folder), path (folder) + ": Is a directory" },

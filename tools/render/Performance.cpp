@@ -91,11 +91,16 @@ bool readPerformance (const juce::String& name, std::optional<double> tempo, Per
         return false;
     }
     const auto& data = input.data;
+    const bool named = name.endsWithIgnoreCase (".mid") || name.endsWithIgnoreCase (".midi");
 
     juce::String problem;
     bool read = false;
-    if (data.getSize() >= 4 && std::memcmp (data.getData(), "MThd", 4) == 0)
+    if (data.isEmpty())
+        problem = "the file is empty";
+    else if (data.getSize() >= 4 && std::memcmp (data.getData(), "MThd", 4) == 0)
         read = readMidiFile (data, tempo, result, problem);
+    else if (named)
+        problem = "not a standard MIDI file (it does not start with \"MThd\")";
     else if (! Utf8Validator::isValid (data.getData(), data.getSize())) // before any juce::String is made of it
         problem = "not UTF-8 text";
     else
