@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <tuple>
 
 #include <sys/stat.h>
@@ -27,12 +28,11 @@ struct ToolRun
 
 // A run takes well under a second; one still running after a minute hangs and is ended, never
 // waited for. What the tool prints fits in the pipe, so it finishes before it is read.
-ToolRun runTool (juce::StringArray arguments)
+ToolRun runProcess (const juce::StringArray& command)
 {
-    arguments.insert (0, BRIMTAL_RENDER_TOOL);
     juce::ChildProcess process;
     ToolRun run;
-    if (! process.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return run;
     if (! process.waitForProcessToFinish (60000))
     {
@@ -44,6 +44,25 @@ ToolRun runTool (juce::StringArray arguments)
     run.exitCode = (int) process.getExitCode();
     return run;
 }
+
+ToolRun runTool (juce::StringArray arguments)
+{
+    arguments.insert (0, BRIMTAL_RENDER_TOOL);
+    return runProcess (arguments);
+}
+
+// For what only a shell sets up: redirections, pipes, limits.
+ToolRun runShell (const juce::String& command)
+{
+    return runProcess ({ "/bin/sh", "-c", command });
+}
+
+juce::String quoted (const juce::String& text)
+{
+    return "'" + text.replace ("'", "'\\''") + "'";
+}
+
+const juce::String tool = quoted (BRIMTAL_RENDER_TOOL);
 
 std::unique_ptr<juce::AudioBuffer<float>> readWav (const juce::File& file, double& sampleRate)
 {
@@ -312,8 +331,9 @@ TEST (RenderTool, RefusesUnknownParametersAndPresetsAndWritesNothing)
 
 // The input is read as the plug-in reads files from outside: only a regular file, to its end
 // whatever size it reports, within the limit. A device never ends and a named pipe waits for a
-// writer, so neither is opened. A name is taken as the system takes it ("take.txt/" names no
-// file), and the output is never the input, by whatever name it is reached.
+// writer, so neither is opened. An empty file is nothing to play, and a name ending in .mid
+// promises a MIDI file. A name is taken as the system takes it ("take.txt/" names no file), and
+// the output is never the input, by whatever name it is reached.
 TEST (RenderTool, ReadsOnlyARegularFileWithinTheLimitAndNeverWritesOverIt)
 {
     TemporaryHome home;
@@ -336,7 +356,17 @@ TEST (RenderTool, ReadsOnlyARegularFileWithinTheLimitAndNeverWritesOverIt)
     const auto folderLink = home.folder.getChildFile ("same-folder");
     ASSERT_EQ (::symlink (path (home.folder).toRawUTF8(), path (folderLink).toRawUTF8()), 0);
 
+    // Too short for a MIDI file, or no MIDI file where the name promises one.
+    const auto emptyMidi = home.folder.getChildFile ("empty.mid");
+    const auto emptyText = home.folder.getChildFile ("empty.txt");
+    const auto headerOnly = home.folder.getChildFile ("header.mid");
+    const auto textAsMidi = home.folder.getChildFile ("scenario.MID");
+    ASSERT_TRUE (emptyMidi.create() && emptyText.create() && headerOnly.replaceWithText ("MThd")
+                 && textAsMidi.replaceWithText (scenario));
+
     const auto never = home.folder.getChildFile ("never.wav");
+    const auto leadsNowhere = home.folder.getChildFile ("nowhere.wav");
+    ASSERT_EQ (::symlink (path (never).toRawUTF8(), path (leadsNowhere).toRawUTF8()), 0);
     const struct
     {
         juce::String input, output, says;
@@ -356,6 +386,14 @@ TEST (RenderTool, ReadsOnlyARegularFileWithinTheLimitAndNeverWritesOverIt)
         { path (take), path (symbolicLink), "the output would overwrite the input" },
         { path (take), path (hardLink), "the output would overwrite the input" },
         { path (take), path (folderLink.getChildFile ("take.txt")), "the output would overwrite the input" },
+        { path (emptyMidi), path (never), path (emptyMidi) + ": the file is empty" },
+        { path (emptyText), path (never), path (emptyText) + ": the file is empty" },
+        { path (headerOnly), path (never), path (headerOnly) + ": not a readable standard MIDI file" },
+        { path (textAsMidi), path (never), path (textAsMidi) + ": not a standard MIDI file" },
+        // An output that can take no file: a folder, and a link that leads nowhere (as cp, the
+        // tool does not write through it).
+        { path (take), path (folder), path (folder) + ": Is a directory" },
+        { path (take), path (leadsNowhere), path (leadsNowhere) + " is a link that leads to nothing" },
     };
     for (const auto& c : cases)
     {
@@ -367,8 +405,124 @@ TEST (RenderTool, ReadsOnlyARegularFileWithinTheLimitAndNeverWritesOverIt)
         EXPECT_EQ (take.loadFileAsString(), scenario);
     }
 
+    // 25 minutes at 384 kHz hold more than a WAV file's 32-bit lengths state: refused before
+    // anything is rendered, never written with a header that says less.
+    const auto longer = home.folder.getChildFile ("longer.txt");
+    ASSERT_TRUE (longer.replaceWithText ("time seconds\nend 1500\n"));
+    const auto tooLong = runTool ({ path (longer), "--sample-rate", "384000", "-o", path (never) });
+    EXPECT_EQ (tooLong.exitCode, 2) << tooLong.output;
+    EXPECT_TRUE (tooLong.output.contains ("too long for a WAV file")) << tooLong.output;
+    EXPECT_FALSE (never.exists());
+
     // What the refused names stood for is played when named as the system takes it.
     const auto run = runTool ({ path (take), "-o", path (never) });
     EXPECT_EQ (run.exitCode, 0) << run.output;
     EXPECT_TRUE (never.existsAsFile());
+}
+
+// A name means what the system makes of it, and standard output carries the WAV alone. In the
+// project folder, renders links into another folder, so "renders/.." is that folder's parent,
+// not the project; the project's own song.txt is no scenario, and its take.wav must stay. A
+// quoted '~' is a folder of that name, never the home folder. Every form writes the same bytes,
+// into a pipe too: the header, written first, states the exact length.
+TEST (RenderTool, WritesWhereTheSystemLeadsAndOnlyTheWavToStandardOutput)
+{
+    TemporaryHome home;
+    const auto project = home.folder.getChildFile ("project");
+    const auto elsewhere = home.folder.getChildFile ("elsewhere");
+    const juce::File tilde (project.getFullPathName() + "/~"); // getChildFile ("~") is the home folder
+    const juce::String scenario = "0 on C4\n1 off C4\n";
+    ASSERT_TRUE (elsewhere.getChildFile ("sub").createDirectory() && tilde.createDirectory());
+    ASSERT_TRUE (elsewhere.getChildFile ("song.txt").replaceWithText (scenario) && tilde.getChildFile ("song.txt").replaceWithText (scenario)
+                 && project.getChildFile ("song.txt").replaceWithText ("no scenario") && project.getChildFile ("take.wav").replaceWithText ("earlier")
+                 && elsewhere.getChildFile ("real.wav").replaceWithText ("earlier"));
+    ASSERT_EQ (::symlink ("../elsewhere/sub", project.getChildFile ("renders").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ (::symlink ("../elsewhere/real.wav", project.getChildFile ("linked.wav").getFullPathName().toRawUTF8()), 0);
+
+    const auto reference = home.folder.getChildFile ("reference.wav");
+    ASSERT_EQ (runTool ({ elsewhere.getChildFile ("song.txt").getFullPathName(), "-o", reference.getFullPathName() }).exitCode, 0);
+    juce::MemoryBlock expected;
+    ASSERT_TRUE (reference.loadFileAsData (expected) && expected.getSize() > 44);
+
+    const struct
+    {
+        const char* arguments; // run in the project folder, standard output into "out"
+        const char* wav;       // where the WAV lands, from the home folder
+    } cases[] = {
+        { "renders/../song.txt -o renders/../mixes/take.wav > out", "elsewhere/mixes/take.wav" },
+        { "renders/../song.txt -o - > out", "project/out" },
+        { "renders/../song.txt -o - | cat > out", "project/out" },
+        { "renders/../song.txt -o /dev/stdout > out", "project/out" },
+        { "renders/../song.txt -o /dev/stdout | cat > out", "project/out" },
+        { "'~/song.txt' -o '~/take.wav' > out", "project/~/take.wav" },
+        { "renders/../song.txt -o linked.wav > out", "elsewhere/real.wav" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.arguments);
+        const auto wav = home.folder.getChildFile (c.wav);
+        const auto run = runShell ("cd " + quoted (project.getFullPathName()) + " && " + tool + " " + c.arguments);
+        EXPECT_EQ (run.exitCode, 0) << run.output;
+        EXPECT_TRUE (run.output.startsWith ("ELECTRICITY") && run.output.contains (" -> ")) << run.output;
+
+        juce::MemoryBlock written;
+        EXPECT_TRUE (wav.loadFileAsData (written) && written == expected) << written.getSize() << " bytes";
+        EXPECT_TRUE (wav == project.getChildFile ("out") || project.getChildFile ("out").getSize() == 0);
+        EXPECT_EQ (project.getChildFile ("take.wav").loadFileAsString(), "earlier");
+        EXPECT_FALSE (home.folder.getChildFile ("take.wav").exists());
+        EXPECT_TRUE (wav == elsewhere.getChildFile ("real.wav") || wav.deleteFile());
+    }
+    EXPECT_TRUE (project.getChildFile ("linked.wav").isSymbolicLink());
+}
+
+// A write the system refuses midway (a file size limit, a full device, a full disk) fails the
+// run with the system's reason and no summary, and leaves the earlier file of the output's name
+// as it was, with no temporary file beside it.
+TEST (RenderTool, AFailedWriteSaysWhyAndLeavesTheEarlierFileAsItWas)
+{
+    TemporaryHome home;
+    const auto song = home.folder.getChildFile ("song.txt");
+    ASSERT_TRUE (song.replaceWithText ("0 on C4\n1 off C4\n"));
+    // A small disk of its own needs a mount namespace, which some machines refuse.
+    const bool ownDisk = runShell ("unshare -rm true").exitCode == 0;
+
+    const struct
+    {
+        const char* wrapper; // runs the script
+        const char* before;  // in the home folder, before the earlier take.wav is written
+        const char* output;
+        const char* reason;
+    } cases[] = {
+        // 32 KiB in sh's 512-byte blocks: the tool is not killed by the limit's signal.
+        { "sh", "ulimit -f 64", "take.wav", "File too large" },
+        { "sh", ":", "/dev/full", "No space left on device" },
+        { "sh", ":", "- > /dev/full", "No space left on device" },
+        { "unshare -rm sh", "mkdir disk && mount -t tmpfs -o size=128k none disk && cd disk", "take.wav", "No space left on device" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.output);
+        if (juce::String (c.wrapper).startsWith ("unshare") && ! ownDisk)
+        {
+            std::printf ("no mount namespace here: the full disk is not tried\n");
+            continue;
+        }
+        // The folder is looked at from within the script: a disk of its own is gone with it.
+        const auto script = home.folder.getChildFile ("write.sh");
+        ASSERT_TRUE (script.replaceWithText ("cd " + quoted (home.folder.getFullPathName()) + " && " + c.before + " || exit 99\n"
+                                             + "printf 'earlier take' > take.wav\n"
+                                             + tool + " " + quoted (song.getFullPathName()) + " -o " + c.output + "\n"
+                                             + "code=$?\n"
+                                             + "cat take.wav > " + quoted (home.folder.getChildFile ("after").getFullPathName()) + "\n"
+                                             + "ls -A > " + quoted (home.folder.getChildFile ("listing").getFullPathName()) + "\n"
+                                             + "exit $code\n",
+                                             false, false, "\n"));
+        const auto run = runShell (juce::String (c.wrapper) + " " + quoted (script.getFullPathName()));
+        EXPECT_EQ (run.exitCode, 1) << run.output;
+        EXPECT_TRUE (run.output.contains ("brimtal-render: cannot write ") && run.output.contains (c.reason)) << run.output;
+        EXPECT_FALSE (run.output.contains (" -> ")) << run.output;
+        EXPECT_EQ (home.folder.getChildFile ("after").loadFileAsString(), "earlier take");
+        EXPECT_FALSE (home.folder.getChildFile ("listing").loadFileAsString().contains (".saving-"));
+        home.folder.getChildFile ("disk").deleteRecursively();
+    }
 }

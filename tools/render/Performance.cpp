@@ -6,6 +6,7 @@
 #include "presets/Utf8Validator.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -79,27 +80,32 @@ void Performance::sortEvents()
     });
 }
 
-bool readPerformance (const juce::File& file, std::optional<double> tempo, Performance& result, juce::String& error)
+bool readPerformance (const juce::String& name, std::optional<double> tempo, Performance& result, juce::String& error)
 {
     // As the plug-in reads outside files: a device would be read without end and a named pipe
     // would wait for a writer, so only a regular file is opened.
-    const auto input = RegularFile::read (file, maximumInputBytes);
+    const auto input = RegularFile::read (juce::File::createFileWithoutCheckingPath (name), maximumInputBytes);
     if (input.status != RegularFile::Status::loaded)
     {
-        error = file.getFullPathName() + " " + refusal (input.status);
+        error = name + " " + refusal (input.status);
         return false;
     }
     const auto& data = input.data;
+    const bool named = name.endsWithIgnoreCase (".mid") || name.endsWithIgnoreCase (".midi");
 
     juce::String problem;
     bool read = false;
-    if (data.getSize() >= 4 && std::memcmp (data.getData(), "MThd", 4) == 0)
+    if (data.isEmpty())
+        problem = "the file is empty";
+    else if (data.getSize() >= 4 && std::memcmp (data.getData(), "MThd", 4) == 0)
         read = readMidiFile (data, tempo, result, problem);
+    else if (named)
+        problem = "not a standard MIDI file (it does not start with \"MThd\")";
     else if (! Utf8Validator::isValid (data.getData(), data.getSize())) // before any juce::String is made of it
         problem = "not UTF-8 text";
     else
         read = parseScenario (data.toString(), tempo, result, problem);
     if (! read)
-        error = file.getFullPathName() + ": " + problem;
+        error = name + ": " + problem;
     return read;
 }

@@ -26,8 +26,11 @@ struct Performance
     void sortEvents();
 };
 
-// Reads a standard MIDI file (recognised by its header, whatever its name) or a text scenario.
-// `tempo`, when given, replaces the input's own: scenario beats and MIDI file ticks are then
-// placed at that tempo. False, with a message, for input that cannot be read: only a regular
-// file of at most 16 MiB is opened (RegularFile), never a folder, pipe or device.
-bool readPerformance (const juce::File& file, std::optional<double> tempo, Performance& result, juce::String& error);
+// Reads a standard MIDI file or a text scenario from the file a name leads to (taken as the
+// system takes it, RenderPaths.h). A MIDI file is recognised by its header, whatever its name;
+// a name ending in .mid or .midi promises one, so anything else there is refused, never played
+// as a scenario. An empty file is refused too: nothing to play is a mistake, never a render of
+// silence. `tempo`, when given, replaces the input's own: scenario beats and MIDI file ticks are
+// then placed at that tempo. False, with a message, for input that cannot be read: only a
+// regular file of at most 16 MiB is opened (RegularFile), never a folder, pipe or device.
+bool readPerformance (const juce::String& name, std::optional<double> tempo, Performance& result, juce::String& error);

@@ -12,6 +12,8 @@ Usage: brimtal-render [options] INPUT
 
   INPUT                   a standard MIDI file or a text scenario (format below)
   -o, --output FILE       the WAV file to write (32-bit float, stereo); folders are made as needed.
+                          A file is written whole or not at all: an earlier one stays until the
+                          new one is complete. "-" writes to standard output.
                           Default: INPUT's name with .wav, in the current folder
   --preset NAME           a factory or user preset, any case ("electricity", "Acid Line", "DEFAULT").
                           Default: Electricity, which a new plug-in instance starts with
@@ -107,10 +109,12 @@ bool parseRenderOptions (const juce::StringArray& arguments, RenderOptions& opti
             options.help = true;
         else if (name == "-o" || name == "--output")
         {
-            error = RenderPaths::refusal (value, true);
+            if (value.isEmpty())
+                return invalid ("a file name, or - for standard output");
+            error = value == "-" ? juce::String() : RenderPaths::refusal (value, true);
             if (error.isNotEmpty())
                 return false;
-            options.output = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+            options.output = value;
         }
         else if (name == "--preset")
             options.preset = value;
@@ -178,9 +182,9 @@ bool parseRenderOptions (const juce::StringArray& arguments, RenderOptions& opti
         {
             options.vst3 = true;
             if (attached)
-                options.bundle = juce::File::getCurrentWorkingDirectory().getChildFile (value);
+                options.bundle = value;
             else if (i + 1 < arguments.size() && isBundlePath (arguments[i + 1]))
-                options.bundle = juce::File::getCurrentWorkingDirectory().getChildFile (arguments[++i]);
+                options.bundle = arguments[++i];
         }
         else if (name == "--list-presets")
             options.listPresets = true;
@@ -193,7 +197,7 @@ bool parseRenderOptions (const juce::StringArray& arguments, RenderOptions& opti
         }
         else if (inputGiven)
         {
-            error = "more than one input: " + options.input.getFullPathName() + " and " + name;
+            error = "more than one input: " + options.input + " and " + name;
             return false;
         }
         else
@@ -201,7 +205,7 @@ bool parseRenderOptions (const juce::StringArray& arguments, RenderOptions& opti
             error = RenderPaths::refusal (name, false);
             if (error.isNotEmpty())
                 return false;
-            options.input = juce::File::getCurrentWorkingDirectory().getChildFile (name);
+            options.input = name;
             inputGiven = true;
         }
     }
@@ -211,7 +215,7 @@ bool parseRenderOptions (const juce::StringArray& arguments, RenderOptions& opti
         error = "no input given (--help shows the usage)";
         return false;
     }
-    if (inputGiven && options.output == juce::File())
-        options.output = juce::File::getCurrentWorkingDirectory().getChildFile (options.input.getFileNameWithoutExtension() + ".wav");
+    if (inputGiven && options.output.isEmpty())
+        options.output = juce::File::createFileWithoutCheckingPath (options.input).getFileNameWithoutExtension() + ".wav";
     return true;
 }

@@ -10,8 +10,10 @@
 
 struct RenderOptions
 {
-    juce::File input;
-    juce::File output;                    // empty: the input's name with .wav, in the current folder
+    // Names as typed: the system, not juce::File's tidying, decides what they lead to (RenderPaths.h).
+    juce::String input;
+    juce::String output;                  // "-": standard output. Default: the input's name with
+                                          // .wav, in the current folder
     juce::String preset;                  // empty: the plug-in's initial preset
     std::vector<juce::String> overrides;  // "ID=VALUE", in command-line order
     double sampleRate = 48000.0;
@@ -26,7 +28,7 @@ struct RenderOptions
     double tailSeconds = 2.0;
     juce::uint32 seed = 1;
     bool vst3 = false;
-    juce::File bundle;                    // empty: the bundle built with the tool
+    juce::String bundle;                  // empty: the bundle built with the tool
     bool listPresets = false;
     bool listParameters = false;
     bool help = false;

@@ -1,7 +1,9 @@
 #include "RenderPaths.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -11,7 +13,7 @@ juce::String refusal (const juce::String& typed, bool writing)
 {
     const auto because = [&typed] (int error) { return typed + ": " + juce::String (std::strerror (error)); };
 
-    // A relative name is the working folder's, as juce::File::getCurrentWorkingDirectory takes it.
+    // A relative name is the working folder's, as the system takes it.
     struct stat info;
     if (::stat (typed.toRawUTF8(), &info) != 0 && errno == ENOTDIR)
         return because (ENOTDIR);
@@ -22,10 +24,26 @@ juce::String refusal (const juce::String& typed, bool writing)
     return {};
 }
 
-bool sameFile (const juce::File& a, const juce::File& b)
+std::string resolve (const juce::String& typed)
 {
-    struct stat first, second;
-    return ::stat (a.getFullPathName().toRawUTF8(), &first) == 0 && ::stat (b.getFullPathName().toRawUTF8(), &second) == 0
-           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    const std::string name = typed.toStdString();
+    std::string folder = name, leaf;
+    struct stat info;
+    if (::lstat (name.c_str(), &info) != 0)
+    {
+        if (errno != ENOENT)
+            return {};
+        const auto slash = name.rfind ('/');
+        folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr (0, slash);
+        leaf = name.substr (slash == std::string::npos ? 0 : slash + 1);
+    }
+
+    const std::unique_ptr<char, decltype (&std::free)> real (::realpath (folder.c_str(), nullptr), &std::free);
+    if (real == nullptr)
+        return {};
+    std::string path = real.get();
+    if (! leaf.empty())
+        path += (path.back() == '/' ? "" : "/") + leaf;
+    return path;
 }
 } // namespace RenderPaths

@@ -1,12 +1,14 @@
 #pragma once
 
-// The render tool's input and output names, checked as the system takes them. juce::File keeps a
-// tidied path: it drops a trailing "/" and resolves "." and ".." by their text, so "take.txt/"
-// would be read or written as take.txt, where the system refuses it. And a name is not a file:
-// a link, a hard link or another path may lead to the input, which writing the output there
-// would overwrite.
+// The render tool's names, taken as the system takes them, never by their text. juce::File keeps
+// a tidied path: it drops a trailing "/", resolves "." and ".." by their text and reads a leading
+// "~" as the home folder. So "take.txt/" would be read or written as take.txt, where the system
+// refuses it; "renders/../take.wav" would be the working folder's, where the system goes to the
+// parent of wherever renders links to; and a quoted '~/take.wav' would land in the home folder.
 
 #include <juce_core/juce_core.h>
+
+#include <string>
 
 namespace RenderPaths
 {
@@ -17,6 +19,8 @@ namespace RenderPaths
 // reading, which refuses it as it does without the "/".
 juce::String refusal (const juce::String& typed, bool writing);
 
-// True when both name one existing file, by the same path or another: same device and inode.
-bool sameFile (const juce::File& a, const juce::File& b);
+// The absolute path of what a name leads to, every link followed and every ".." taken as the
+// system takes them; a name that is not there yet stands in the folder its text leads to. Empty,
+// with errno set, when that folder cannot be found.
+std::string resolve (const juce::String& typed);
 } // namespace RenderPaths

@@ -1,6 +1,8 @@
 // brimtal-render: the instrument from the command line. Plays a MIDI file or a text scenario
 // through the engine in-process (or through the built VST3 bundle) with a preset, parameter
 // overrides and a host clock, and writes a WAV file. `brimtal-render --help` has the details.
+// Standard output carries only what was asked for (the WAV with "-o -", a list, the help); the
+// summary and every message go to standard error, so the tool fits in a pipe.
 
 #include "HostParameterView.h"
 #include "HostTimeline.h"
@@ -9,6 +11,7 @@
 #include "Performance.h"
 #include "PresetLibrary.h"
 #include "RenderOptions.h"
+#include "RenderOutput.h"
 #include "RenderPaths.h"
 #include "Scenario.h"
 
@@ -19,7 +22,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -33,6 +38,7 @@ int fail (const juce::String& message, int code = 1)
     return code;
 }
 
+// What was asked for: a list or the help.
 void print (const juce::String& text)
 {
     std::fputs (text.toRawUTF8(), stdout);
@@ -85,9 +91,12 @@ int render (const RenderOptions& options)
     if (! applyOverrides (options, view, values, error))
         return fail (error, 2);
 
+    RenderOutput output (options.output);
+    if (! output.open (error))
+        return fail (error, 2);
     // A link to the input, or the input by another path, is the input all the same.
-    if (options.output == options.input || RenderPaths::sameFile (options.output, options.input))
-        return fail ("the output would overwrite the input " + options.input.getFullPathName(), 2);
+    if (output.isFile (options.input))
+        return fail ("the output would overwrite the input " + options.input, 2);
 
     Performance performance;
     if (! readPerformance (options.input, options.tempo, performance, error))
@@ -108,13 +117,23 @@ int render (const RenderOptions& options)
     // The whole render is held in memory before it is written.
     if (length > (int64_t) (1800.0 * options.sampleRate))
         return fail ("the render would last more than 30 minutes", 2);
+    // At high rates 30 minutes hold more than a WAV file can state.
+    if ((uint64_t) length > WavWriter::maximumFrames (outputChannels))
+        return fail ("the render would be too long for a WAV file (4 GiB)", 2);
     const auto blocks = planHostBlocks (clock, std::max<int64_t> (length, 1));
 
     std::unique_ptr<RenderInstrument> instrument;
     juce::String where = "in-process";
     if (options.vst3)
     {
-        const auto bundle = options.bundle != juce::File() ? options.bundle : juce::File (BRIMTAL_VST3_BUNDLE);
+        juce::File bundle (BRIMTAL_VST3_BUNDLE);
+        if (options.bundle.isNotEmpty())
+        {
+            const auto path = RenderPaths::resolve (options.bundle);
+            if (path.empty())
+                return fail ("cannot load the VST3 bundle " + options.bundle + ": " + juce::String (std::strerror (errno)));
+            bundle = juce::File (juce::String::fromUTF8 (path.data(), (int) path.size()));
+        }
         instrument = HostedInstrument::load (bundle, view, options.sampleRate, options.blockSize, error);
         if (instrument == nullptr)
             return fail ("cannot load the VST3 bundle: " + error);
@@ -129,36 +148,31 @@ int render (const RenderOptions& options)
     const auto audio = renderPerformance (*instrument, blocks, performance, options.sampleRate, outputChannels);
     instrument.reset();
 
-    std::vector<std::vector<float>> channels;
     float peak = 0.0f;
-    bool finite = true;
     for (int c = 0; c < audio.getNumChannels(); ++c)
-    {
-        const auto* samples = audio.getReadPointer (c);
-        channels.emplace_back (samples, samples + audio.getNumSamples());
-        for (const float x : channels.back())
-        {
-            finite = finite && std::isfinite (x);
-            peak = std::max (peak, std::abs (x));
-        }
-    }
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            if (const float x = audio.getSample (c, i); std::isfinite (x))
+                peak = std::max (peak, std::abs (x));
+            else
+                return fail ("the render holds values that are not finite numbers; nothing was written");
 
-    if (! options.output.getParentDirectory().createDirectory())
-        return fail ("cannot make the folder " + options.output.getParentDirectory().getFullPathName());
-    if (! WavWriter::write (options.output.getFullPathName().toStdString(), channels, options.sampleRate))
-        return fail ("cannot write " + options.output.getFullPathName());
+    // A failed render writes nothing: an earlier file of the output's name stays as it was.
+    const auto wav = WavWriter::encode (audio.getArrayOfReadPointers(), (size_t) audio.getNumChannels(), (size_t) audio.getNumSamples(),
+                                        options.sampleRate);
+    if (wav.empty())
+        return fail ("the render would be too long for a WAV file (4 GiB)");
+    if (! output.write (wav.data(), wav.size(), error))
+        return fail (error);
 
     juce::String summary;
     summary << presets.loadedName();
     for (const auto& assignment : options.overrides)
         summary << " " << assignment;
-    summary << " -> " << options.output.getFullPathName() << ": "
+    summary << " -> " << output.describe() << ": "
             << juce::String ((double) audio.getNumSamples() / options.sampleRate, 2) << " s at " << juce::String (options.sampleRate, 0)
             << " Hz, peak " << juce::String (juce::Decibels::gainToDecibels (peak, -120.0f), 1) << " dBFS, " << where << "\n";
-    print (summary);
+    std::fputs (summary.toRawUTF8(), stderr);
 
-    if (! finite)
-        return fail ("the output holds values that are not finite numbers");
     if (peak >= 1.0f)
         std::fprintf (stderr, "brimtal-render: warning: the output reaches 0 dBFS\n");
     return 0;
@@ -167,6 +181,10 @@ int render (const RenderOptions& options)
 
 int main (int argc, char* argv[])
 {
+    // A file size limit (ulimit -f) then fails a write as a full disk does, which is reported
+    // and leaves nothing behind, instead of killing the tool midway.
+    std::signal (SIGXFSZ, SIG_IGN);
+
     juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)
     {
