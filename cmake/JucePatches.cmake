@@ -49,6 +49,8 @@ function(brimtal_patch_juce_modules)
     file(GLOB module_sources ${JUCE_MODULES_DIR}/juce_*/juce_*.cpp)
     file(GLOB modules LIST_DIRECTORIES true RELATIVE ${patch_root} ${patch_root}/juce_*)
     get_property(juce_targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+    # A module's folder of patches added or removed reconfigures too (it changes the folder's time).
+    set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${patch_root})
 
     foreach(module ${modules})
         set(original ${JUCE_MODULES_DIR}/${module})

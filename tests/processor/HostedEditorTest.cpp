@@ -2,6 +2,7 @@
 // window in a top-level window of its own and serves the event loop, while audio and automation
 // run on other threads. Needs an X display; CTest runs it under xvfb-run.
 
+#include "ColormapCount.h"
 #include "HostThreads.h"
 #include "HostWindow.h"
 #include "WindowCapture.h"
@@ -203,6 +204,32 @@ TEST_F (HostedEditor, OpensAndClosesRepeatedlyWhileAudioAndAutomationRun)
     EXPECT_EQ (audio.nonFinite.load(), 0);
     EXPECT_GT (audio.blocks.load(), 100);
     EXPECT_GT (automation.rounds.load(), 100);
+}
+
+// Every window JUCE opens gets an X colormap of its own, which the X server keeps until it is
+// freed or the connection closes; the plug-in's connection lasts while any instance is loaded.
+// Closing the editor, whichever window goes first, gives back the colormaps its opening took.
+TEST_F (HostedEditor, ReopeningLeavesNoColormapBehind)
+{
+    const auto openAndClose = [this] (bool hostWindowFirst) {
+        auto window = openEditor();
+        ASSERT_NE (window, nullptr);
+        ASSERT_TRUE (painted (waitForTheEditor (*window)));
+        if (hostWindowFirst)
+            window->closeWindowFirst();
+        window = nullptr;
+        runMessageLoop (5);
+    };
+    openAndClose (false); // what the first opening sets up for good
+    const auto before = colormapsOnTheDisplay();
+    ASSERT_TRUE (before.has_value()) << "the X server does not count its clients' resources (X-Resource)";
+
+    for (int i = 0; i < 10; ++i)
+    {
+        SCOPED_TRACE ("opening " + std::to_string (i + 1));
+        openAndClose (i % 2 == 1);
+    }
+    EXPECT_EQ (colormapsOnTheDisplay(), before);
 }
 
 // The instrument's editor is resizable: the host sets another size on its editor window, the
