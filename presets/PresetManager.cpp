@@ -4,12 +4,12 @@
 #include "presets/DataFolders.h"
 #include "presets/FactoryArchive.h"
 #include "presets/FactoryContent.h"
+#include "presets/LetterCase.h"
 #include "presets/PresetDocument.h"
 #include "presets/PresetListing.h"
 #include "presets/PresetName.h"
 #include "presets/PresetOrder.h"
 #include "presets/RegularFile.h"
-#include "presets/UpperCase.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -2,6 +2,7 @@
 
 #include "engine/parameters/NumberText.h"
 #include "engine/parameters/Parameter.h"
+#include "presets/LetterCase.h"
 #include "processor/TypedValue.h"
 #include "ui/controls/ClickEdit.h"
 #include "ui/graphics/EmbeddedFonts.h"
@@ -111,9 +112,9 @@ std::optional<float> ControlEditorParameter::readTypedValue (const juce::String&
     if (hasCustomRange)
     {
         // A number on the control's own scale, alone or followed by the unit shown beside it.
-        auto number = text.trim();
+        auto number = TypedValue::withPlainSpaces (text);
         const auto unit = unitLabel->getText();
-        if (unit.isNotEmpty() && number.endsWithIgnoreCase (unit))
+        if (unit.isNotEmpty() && endsWithIgnoringCase (number, unit))
             number = number.dropLastCharacters (unit.length());
 
         if (const auto shown = TypedValue::readNumber (number))

@@ -253,6 +253,11 @@ TEST_F (ControlEditorTypedTexts, ReadAsMeantOrRefusedAlikeByTheEditorAndTheHost)
         { "AmpDecay", 100.0f, "2.3s", 2300.0f },
         { "MasterDetune", 0.0f, "-25 %", -25.0f },
         { "Volume", -6.0f, "-12dB", -12.0f },
+        // A no-break space before the unit, as number formats write it, and other spaces.
+        { "Glide", 0.0f, "250\u00a0ms", 250.0f },
+        { "FilterCutoff", 6000.0f, "2\u202fkHz", 2000.0f },
+        { "Volume", -6.0f, "\u2009-3\u00a0dB\u3000", -3.0f },
+        { "LfoSyncRate", lfoHalf, "4\u00a0bars", choice ("LfoSyncRate", "4bars") },
         // A rate takes a frequency or a period; a period of 0 or less is the fastest rate.
         { "LfoFreeRate", 1.0f, "4 Hz", 4.0f },
         { "LfoFreeRate", 1.0f, "500 ms", 2.0f },
@@ -267,6 +272,7 @@ TEST_F (ControlEditorTypedTexts, ReadAsMeantOrRefusedAlikeByTheEditorAndTheHost)
         // Choices by their texts, in any case.
         { "ArpeggiatorSyncRate", choice ("ArpeggiatorSyncRate", "1/4"), "1/16", choice ("ArpeggiatorSyncRate", "1/16") },
         { "FmDestination", 0.0f, "osc 2", 2.0f },
+        { "FmDestination", 0.0f, "OSC 2", 2.0f },
         { "FilterState", 1.0f, "off", 0.0f },
         { "FilterState", 0.0f, "Yes", 1.0f },
         { "LfoSyncRate", lfoHalf, "4 bars", choice ("LfoSyncRate", "4bars") },
@@ -328,12 +334,13 @@ TEST_F (ControlEditorTypedTexts, ReadAsMeantOrRefusedAlikeByTheEditorAndTheHost)
 }
 
 // Every text the instrument shows for a value, the host's and the control editor's own, reads back
-// to that value in the control editor, alike in the C locale and in one with a decimal comma that
-// a host may set: numbers show with a point, and a switch shows its own word.
+// to that value in the control editor, alike in the C locale, in one with a decimal comma that a
+// host may set, and in a Turkish one, whose case mapping turns i into İ and I into ı: numbers show
+// with a point, and a switch shows its own word.
 TEST_F (ControlEditorTypedTexts, EveryShownTextReadsBackInAnyLocale)
 {
     std::vector<juce::String> textsInC;
-    for (const char* locale : { "C", "de_DE.UTF-8" })
+    for (const char* locale : { "C", "de_DE.UTF-8", "tr_TR.UTF-8" })
     {
         SCOPED_TRACE (locale);
         const ScopedLocale inForce (locale);
