@@ -967,3 +967,56 @@ TEST (Processor, NamesCategoriesStarsAndTypedTextsAreTheSameInATurkishLocale)
         EXPECT_GT (choices, 400);
     }
 }
+
+// A session remembers which file it had loaded: of two user presets whose files' names differ
+// only in case, both listed as PAD, the one it had. The name stays where releases that know no
+// more than the name read it, and a chunk without the file (as they save it) finds a PAD.
+TEST (Processor, ASessionReopensOnTheFileItHadLoaded)
+{
+    TemporaryHome home;
+    for (const char* name : { "PAD", "pad" })
+    {
+        const auto file = home.userPresets().getChildFile (juce::String (name) + ".nbprs");
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithText ("<plist><dict><key>Volume</key><real>-9</real></dict></plist>"));
+    }
+    const auto loadedFile = [] (NimboProcessor& p) {
+        const auto* current = p.getPresetManager().getCurrentPreset();
+        return current != nullptr && current->kind == userFile ? juce::File (current->path).getFileName() : juce::String();
+    };
+
+    for (const char* file : { "PAD.nbprs", "pad.nbprs" })
+    {
+        SCOPED_TRACE (file);
+        juce::MemoryBlock session;
+        {
+            NimboProcessor a;
+            for (auto* preset : a.getPresetManager().presets)
+            {
+                if (preset->kind == userFile && juce::File (preset->path).getFileName() == file)
+                {
+                    ASSERT_TRUE (a.getPresetManager().loadPreset (preset));
+                }
+            }
+            ASSERT_EQ (loadedFile (a), file);
+            session = stateOf (a);
+        }
+        const auto xml = xmlOf (session);
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getStringAttribute ("PresetName"), "PAD");
+        EXPECT_EQ (xml->getStringAttribute ("PresetFile"), file);
+
+        NimboProcessor b;
+        b.setStateInformation (session.getData(), (int) session.getSize());
+        EXPECT_EQ (loadedFile (b), file);
+        EXPECT_EQ (xmlOf (stateOf (b))->getStringAttribute ("PresetFile"), file) << "saved again as it was";
+        EXPECT_FALSE (b.parameters.copyState().hasProperty ("PresetFile")) << "not part of the parameters";
+
+        xml->removeAttribute ("PresetFile");
+        juce::MemoryBlock older;
+        juce::AudioProcessor::copyXmlToBinary (*xml, older);
+        NimboProcessor c;
+        c.setStateInformation (older.getData(), (int) older.getSize());
+        EXPECT_EQ (c.getPresetManager().currentPresetName ({}), "PAD");
+    }
+}
