@@ -1,5 +1,7 @@
 #include "presets/FactoryArchive.h"
 
+#include "presets/LetterCase.h"
+
 namespace
 {
 const juce::String root ("Presets/");
@@ -54,7 +56,7 @@ std::vector<FactoryArchiveEntry> listFactoryArchive (juce::ZipFile& archive, con
         if (! isPlainComponent (parts[0]) || (parts.size() == 2 && ! isPlainComponent (parts[1])))
             continue;
 
-        const auto packName = parts[0].toUpperCase();
+        const auto packName = upperCase (parts[0]);
         if (isReservedPackName (packName))
             continue;
 
@@ -68,10 +70,10 @@ std::vector<FactoryArchiveEntry> listFactoryArchive (juce::ZipFile& archive, con
         file.size = entry->uncompressedSize;
 
         const auto& fileName = parts[1];
-        if (fileName.length() > presetSuffix.length() && fileName.endsWithIgnoreCase (presetSuffix))
+        if (fileName.length() > presetSuffix.length() && endsWithIgnoringCase (fileName, presetSuffix))
         {
             file.kind = FactoryArchiveEntry::preset;
-            file.presetName = fileName.dropLastCharacters (presetSuffix.length()).toUpperCase();
+            file.presetName = upperCase (fileName.dropLastCharacters (presetSuffix.length()));
         }
         else if (fileName == "packInfo.plist")
             file.kind = FactoryArchiveEntry::packInfo;

@@ -1,7 +1,7 @@
 #include "presets/Favourites.h"
 
+#include "presets/LetterCase.h"
 #include "presets/PresetDirectory.h"
-#include "presets/UpperCase.h"
 
 #include <algorithm>
 

@@ -1,5 +1,7 @@
 #include "presets/PresetDirectory.h"
 
+#include "presets/LetterCase.h"
+
 namespace
 {
 juce::String fixedDirectoryName (int kind, const juce::String& given)
@@ -29,7 +31,7 @@ PresetDirectory::PresetDirectory (int kind, juce::String directoryName)
 }
 
 PresetDirectory::PresetDirectory (juce::String folderPath)
-    : PresetObject (lastPathComponent (folderPath).toUpperCase())
+    : PresetObject (upperCase (lastPathComponent (folderPath)))
 {
     isDirectory = 1;
     packInfo.kind = packDirectory;

@@ -1,5 +1,6 @@
 #include "presets/PresetListing.h"
 
+#include "presets/LetterCase.h"
 #include "presets/PresetDocument.h"
 #include "presets/RegularFile.h"
 #include "presets/StrictXmlReader.h"
@@ -103,7 +104,7 @@ private:
         if (categoryText.empty() || listing.categories.size() >= PresetListing::maximumCategories
             || characterCount (categoryText) > PresetListing::maximumCategoryLength)
             return;
-        listing.categories.push_back (juce::String::fromUTF8 (categoryText.data(), (int) categoryText.size()).toLowerCase());
+        listing.categories.push_back (lowerCase (juce::String::fromUTF8 (categoryText.data(), (int) categoryText.size())));
     }
 
     int depth = 0;

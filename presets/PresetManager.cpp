@@ -4,12 +4,12 @@
 #include "presets/DataFolders.h"
 #include "presets/FactoryArchive.h"
 #include "presets/FactoryContent.h"
+#include "presets/LetterCase.h"
 #include "presets/PresetDocument.h"
 #include "presets/PresetListing.h"
 #include "presets/PresetName.h"
 #include "presets/PresetOrder.h"
 #include "presets/RegularFile.h"
-#include "presets/UpperCase.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -258,17 +258,23 @@ void PresetManager::loadUserPresets()
     std::vector<UserPresetFile> found;
     bool categoriesUnread = false;
     const auto folder = userPresetsFolder();
-    if (folder != juce::File())
+    const auto olderFolder = userDataFolder ("");
+    const bool listed = folder != juce::File() || olderFolder.isDirectory();
+    if (listed)
     {
         std::set<juce::String> names;
-        for (const auto& file : presetFilesIn (folder, extension, SaveLeftovers::removed))
+        if (folder != juce::File())
         {
-            found.push_back ({ file, displayName (file), {}, {}, false });
-            names.insert (found.back().name);
+            for (const auto& file : presetFilesIn (folder, extension, SaveLeftovers::removed))
+            {
+                found.push_back ({ file, displayName (file), {}, {}, false });
+                names.insert (found.back().name);
+            }
         }
 
-        // Older files beside the Presets folder, unless a newer file has the same name.
-        for (const auto& file : presetFilesIn (userDataFolder (""), extension))
+        // Older files beside the Presets folder, unless a newer file has the same name; listed
+        // even when something other than a folder bears the name Presets.
+        for (const auto& file : presetFilesIn (olderFolder, extension))
             if (const auto name = displayName (file); names.count (name) == 0)
                 found.push_back ({ file, name, {}, {}, false });
 
@@ -320,7 +326,7 @@ void PresetManager::loadUserPresets()
         presets.erase (userEnd, presets.end());
         ++listGeneration;
 
-        userFolderAvailable = folder != juce::File();
+        userFolderAvailable = listed;
 
         // Known from now on: what was read or taken over, and what the categories task read
         // meanwhile of a file that has not changed since. Files that are gone are forgotten.
@@ -371,12 +377,14 @@ void PresetManager::loadUserPresets()
         startCategoriesTask();
 }
 
-void PresetManager::deleteLegacyUserPresets (const juce::String& name)
+void PresetManager::deleteLegacyUserPreset (const juce::File& file)
 {
-    const auto legacyFolder = userDataFolder ("");
-    for (const auto& file : presetFilesIn (legacyFolder, extension))
-        if (displayName (file) == name)
-            file.deleteFile();
+    // Only the older file of exactly this file's name, as the system finds it: a case twin
+    // ("Pad" beside "pad") is another preset. Never the file itself, which it is when the Presets
+    // folder leads back to the folder it lies in.
+    const auto older = childFile (userDataFolder (""), file.getFileName());
+    if (RegularFile::isRegular (older) && ! FileStamp::of (older).isSameFileAs (FileStamp::of (file)))
+        older.deleteFile();
 }
 
 //==============================================================================
@@ -504,16 +512,28 @@ juce::String PresetManager::currentPresetName (const juce::String& fallback) con
     return currentPreset != nullptr ? currentPreset->name : fallback;
 }
 
-bool PresetManager::selectPresetByName (juce::String name, bool load)
+juce::String PresetManager::currentPresetFile() const
+{
+    const std::lock_guard<std::mutex> lock (listLock);
+    return currentPreset != nullptr && currentPreset->kind == userFile ? juce::File (currentPreset->path).getFileName() : juce::String();
+}
+
+bool PresetManager::selectPresetByName (juce::String name, bool load, const juce::String& fileName)
 {
     const auto upper = upperCase (name);
     Preset* preset = nullptr;
     {
         // A host may restore its state on a thread of its own while the timer sorts the list.
         const std::lock_guard<std::mutex> lock (listLock);
-        const auto found = std::find_if (presets.begin(), presets.end(), [&upper] (const Preset* p) { return p->name == upper; });
+        auto found = std::find_if (presets.begin(), presets.end(), [&upper] (const Preset* p) { return p->name == upper; });
         if (found == presets.end())
             return false;
+        if (fileName.isNotEmpty())
+            if (const auto file = std::find_if (found, presets.end(), [&] (const Preset* p) {
+                    return p->name == upper && p->kind == userFile && juce::File (p->path).getFileName() == fileName;
+                });
+                file != presets.end())
+                found = file;
 
         preset = *found;
         if (! load)
@@ -563,21 +583,26 @@ std::vector<juce::String> PresetManager::getCategories (Preset* preset)
 
     // SAVE writes what this gives and must not drop categories it never read, nor write back
     // those of a file that has been replaced since it was listed (renamed over by another, say).
+    // A file that went (moved into the Presets folder by another instance or by the user, renamed,
+    // deleted), or that does not read as a preset just now, keeps what the list shows.
     const juce::File file (preset->path);
     const auto stamp = FileStamp::of (file);
     {
         const std::lock_guard<std::mutex> lock (listLock);
-        if (const auto known = knownCategories.find (preset->path); known != knownCategories.end() && known->second.stamp == stamp)
-        {
+        const auto known = knownCategories.find (preset->path);
+        const bool unchanged = known != knownCategories.end() && known->second.stamp == stamp;
+        if (unchanged)
             preset->categories = known->second.categories;
+        if (unchanged || ! stamp.valid)
             return preset->categories;
-        }
     }
-    auto categories = listFile (file).categories;
+    auto listing = listFile (file);
     const std::lock_guard<std::mutex> lock (listLock);
-    knownCategories[preset->path] = { stamp, categories };
-    preset->categories = categories;
-    return categories;
+    if (! listing.isPreset)
+        return preset->categories;
+    knownCategories[preset->path] = { stamp, listing.categories };
+    preset->categories = listing.categories;
+    return listing.categories;
 }
 
 //==============================================================================
@@ -625,8 +650,12 @@ bool PresetManager::saveOverUserPreset (Preset* preset)
     // beside it, which moves into the folder under its own file name.
     const auto folder = userPresetsFolder();
     const juce::File file (preset->path);
-    if (folder == juce::File()
-        || (file.getParentDirectory() != folder && file.getParentDirectory() != folder.getParentDirectory()))
+    if (folder == juce::File())
+    {
+        lastError = "The user preset folder cannot be made.";
+        return false;
+    }
+    if (file.getParentDirectory() != folder && file.getParentDirectory() != folder.getParentDirectory())
     {
         lastError = "The preset " + preset->name + " lies outside the user preset folder and cannot be saved over.";
         return false;
@@ -671,7 +700,7 @@ bool PresetManager::writeUserPreset (const juce::File& target, const juce::Strin
         knownCategories[target.getFullPathName()] = { written, PresetListing::fromDocument (readBack.document.get()).categories };
     }
 
-    deleteLegacyUserPresets (upperName);
+    deleteLegacyUserPreset (target);
     loadUserPresets();
 
     // The saved preset becomes current, loaded back from its file, even when a factory preset
@@ -720,7 +749,7 @@ bool PresetManager::deleteUserPreset (Preset* preset)
 
     // The star of a preset that is gone is dropped, unless another file still bears its name.
     const auto line = Favourites::lineOf (*preset);
-    deleteLegacyUserPresets (preset->name);
+    deleteLegacyUserPreset (file);
     loadUserPresets();
     bool gone = false;
     {

@@ -79,9 +79,9 @@ public:
     // `listUpdated`. True when it did either.
     bool refreshListIfChanged();
 
-    // The first preset of that name (upper-cased); with load, loads it, else only marks it
-    // current and selected.
-    bool selectPresetByName (juce::String name, bool load);
+    // The first preset of that name (upper-cased), or of those the user preset whose file bears
+    // exactly `fileName`; with load, loads it, else only marks it current and selected.
+    bool selectPresetByName (juce::String name, bool load, const juce::String& fileName = {});
 
     // The current preset (or its name, `fallback` when there is none), and the selected one,
     // read under the list lock: a host's state restore on a thread of its own may move the
@@ -89,6 +89,8 @@ public:
     Preset* getCurrentPreset() const;
     Preset* getSelectedPreset() const;
     juce::String currentPresetName (const juce::String& fallback) const;
+    // The name of the current preset's file when it is a user preset, else empty.
+    juce::String currentPresetFile() const;
 
     std::vector<Preset*> getFilteredPresets();
 
@@ -167,7 +169,7 @@ private:
     void scanFactoryFolder();
     void createDefaultPreset();
     void loadUserPresets();
-    void deleteLegacyUserPresets (const juce::String& displayName);
+    void deleteLegacyUserPreset (const juce::File& file);
     void startCategoriesTask();
     void scanCategories();
     void sortPresets();

@@ -1,5 +1,7 @@
 #include "presets/PresetName.h"
 
+#include "presets/LetterCase.h"
+
 PresetNameCheck checkUserPresetName (const juce::String& typedName, const juce::String& extension)
 {
     PresetNameCheck check;
@@ -13,7 +15,7 @@ PresetNameCheck checkUserPresetName (const juce::String& typedName, const juce::
 
     if (name.isEmpty())
         return refuse ("Please enter a name for the preset.");
-    if (name.toUpperCase() == "DEFAULT")
+    if (upperCase (name) == "DEFAULT")
         return refuse ("DEFAULT is the name of the built-in default preset; please choose another name.");
     if (name.containsAnyOf ("/\\"))
         return refuse ("A preset name cannot contain / or \\.");

@@ -1,6 +1,7 @@
 #include "presets/PresetParser.h"
 
 #include "presets/DecimalText.h"
+#include "presets/LetterCase.h"
 #include "presets/PresetListing.h"
 
 #include <algorithm>
@@ -24,10 +25,16 @@ const juce::XmlElement* dictionaryOf (const juce::XmlElement* document)
     return nullptr;
 }
 
+// Tag names compare without case, as JUCE's hasTagName does, but never by the host's locale.
+bool hasTag (const juce::XmlElement& element, const char* name)
+{
+    return equalsIgnoringCase (element.getTagName(), name);
+}
+
 bool holdsAnyKey (const juce::XmlElement& dictionary)
 {
     for (auto* element : dictionary.getChildIterator())
-        if (element->hasTagName ("key"))
+        if (hasTag (*element, "key"))
             return true;
     return false;
 }
@@ -170,16 +177,16 @@ PresetData PresetParser::readPreset (juce::ValueTree defaultState, const juce::X
     {
         const auto text = element->getAllSubText();
 
-        if (element->hasTagName ("key"))
+        if (hasTag (*element, "key"))
         {
             key = text;
         }
-        else if (element->hasTagName ("real") || element->hasTagName ("integer"))
+        else if (hasTag (*element, "real") || hasTag (*element, "integer"))
         {
             if (text.isNotEmpty())
                 applyNumber (result.state, key, text, parameters);
         }
-        else if (element->hasTagName ("string") && text.isNotEmpty())
+        else if (hasTag (*element, "string") && text.isNotEmpty())
         {
             if (std::find (extraStringKeys.begin(), extraStringKeys.end(), key) != extraStringKeys.end())
                 result.extraStrings[key] = text;
@@ -200,7 +207,7 @@ juce::XmlElement* PresetParser::writePreset (juce::ValueTree state, ParameterLis
         dictionary.createNewChildElement ("key")->addTextElement ("Categories");
         Elements strings;
         for (const auto& category : categories)
-            strings.push_back (textElement ("string", category.toLowerCase()));
+            strings.push_back (textElement ("string", lowerCase (category)));
         appendAll (*dictionary.createNewChildElement ("array"), std::move (strings));
     }
 
@@ -249,13 +256,13 @@ PackInfo PresetParser::readPackInfo (const juce::XmlElement* document)
     for (auto* element : dictionary->getChildIterator())
     {
         const auto text = element->getAllSubText();
-        if (element->hasTagName ("key"))
+        if (hasTag (*element, "key"))
         {
             key = text;
             if (key == "VorkalPack")
                 info.vendorPack = true;
         }
-        else if (element->hasTagName ("string"))
+        else if (hasTag (*element, "string"))
         {
             if (key == "PackName")
                 info.packName = text;

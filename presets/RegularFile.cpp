@@ -97,7 +97,9 @@ RegularFile RegularFile::read (const juce::File& file, size_t maximumBytes)
             {
                 if (errno == EINTR)
                     continue;
-                result.status = failure (errno);
+                // A file of the kernel's that waits for what it does not hold yet, as a device
+                // does, though its type says regular: /proc/kmsg, the kernel's log as a stream.
+                result.status = errno == EAGAIN || errno == EWOULDBLOCK ? Status::notRegular : failure (errno);
                 break;
             }
             total += (size_t) n;

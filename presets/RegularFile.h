@@ -16,7 +16,8 @@ struct RegularFile
     {
         loaded,
         missing,    // nothing of that name
-        notRegular, // a folder, pipe, socket or device
+        notRegular, // a folder, pipe, socket or device, or a file of the kernel's that waits
+                    // for data as a device does (/proc/kmsg)
         tooLarge,   // larger than the given size
         unreadable, // refused for good: no permission, or an error of the file itself
         notNow      // a passing failure (out of descriptors or memory, interrupted): it says

@@ -9,14 +9,20 @@ namespace HostParameterLayout
 {
 namespace
 {
+// A curved parameter's host values: steps of 0.001.
 float quantise (float normalised)
 {
     return std::round (normalised * 1000.0f) / 1000.0f;
 }
 
+bool isCurved (const Parameter& p)
+{
+    return p.toPlain != nullptr && p.toNormalised != nullptr;
+}
+
 juce::NormalisableRange<float> rangeFor (const Parameter& p)
 {
-    if (p.toPlain == nullptr || p.toNormalised == nullptr)
+    if (! isCurved (p))
         return { p.minimum, p.maximum };
 
     // Curve functions and bounds by value: the host parameter never reaches back into the engine.
@@ -50,7 +56,7 @@ public:
     float getValueForText (const juce::String& text) const override
     {
         if (const auto plain = TypedValue::read (parameter, text))
-            return this->convertTo0to1 (this->getNormalisableRange().snapToLegalValue (*plain));
+            return hostValueFor (*this, parameter, *plain);
         const juce::AudioProcessorParameter& current = *this;
         return current.getValue();
     }
@@ -59,6 +65,21 @@ private:
     const Parameter& parameter;
 };
 } // namespace
+
+float hostValueFor (const juce::RangedAudioParameter& host, const Parameter& p, float plain)
+{
+    plain = host.getNormalisableRange().snapToLegalValue (plain);
+    const float nearest = host.convertTo0to1 (plain);
+    if (! isCurved (p))
+        return nearest;
+
+    const auto text = textFor (p, plain);
+    if (host.getText (nearest, 0) == text)
+        return nearest;
+    const float exact = ParameterCurves::toNormalised (p.toNormalised, p.minimum, p.maximum, plain);
+    const float other = quantise (juce::jlimit (0.0f, 1.0f, exact < nearest ? nearest - 0.001f : nearest + 0.001f));
+    return host.getText (other, 0) == text ? other : nearest;
+}
 
 std::unique_ptr<juce::RangedAudioParameter> createParameter (const Parameter& p)
 {

@@ -12,6 +12,7 @@ constexpr juce::uint32 binaryXmlMagic = 0x21324356; // "VC2!"
 const juce::Identifier parametersType ("Parameters");
 const juce::Identifier presetNameAttribute ("PresetName");
 const juce::Identifier modifiedAttribute ("HasPresetBeenModified");
+const juce::Identifier presetFileAttribute ("PresetFile");
 
 HostState refused (const juce::String& reason)
 {
@@ -41,8 +42,10 @@ HostState parse (const char* text, size_t size)
     HostState result;
     result.presetName = xml.getStringAttribute (presetNameAttribute);
     result.presetModified = xml.getBoolAttribute (modifiedAttribute, false);
+    result.presetFile = xml.getStringAttribute (presetFileAttribute);
     xml.removeAttribute (presetNameAttribute);
     xml.removeAttribute (modifiedAttribute);
+    xml.removeAttribute (presetFileAttribute);
 
     result.parameters = juce::ValueTree::fromXml (xml);
     if (! result.parameters.isValid())
@@ -87,9 +90,11 @@ HostState HostState::read (const void* data, int size, const ParameterList* para
 }
 
 std::unique_ptr<juce::XmlElement> HostState::toXml (juce::ValueTree parameters, const juce::String& presetName,
-                                                  bool presetModified)
+                                                  bool presetModified, const juce::String& presetFile)
 {
     parameters.setProperty (presetNameAttribute, presetName, nullptr);
     parameters.setProperty (modifiedAttribute, presetModified, nullptr);
+    if (presetFile.isNotEmpty())
+        parameters.setProperty (presetFileAttribute, presetFile, nullptr);
     return parameters.createXml();
 }

@@ -278,7 +278,7 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
     const auto name = presetManager->currentPresetName ("Default");
 
-    if (auto xml = HostState::toXml (parameters.copyState(), name, presetManager->modified.load()))
+    if (auto xml = HostState::toXml (parameters.copyState(), name, presetManager->modified.load(), presetManager->currentPresetFile()))
         copyXmlToBinary (*xml, destination);
 }
 
@@ -292,7 +292,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     loadState (chunk.parameters);
     presetManager->restoredPresetName = chunk.presetName;
     presetManager->modified = chunk.presetModified;
-    presetManager->selectPresetByName (chunk.presetName, false);
+    presetManager->selectPresetByName (chunk.presetName, false, chunk.presetFile);
 }
 
 void PluginProcessor::createSettingsFile()

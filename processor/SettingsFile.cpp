@@ -3,6 +3,7 @@
 #include "processor/SettingsFileLock.h"
 
 #include "presets/AtomicFile.h"
+#include "presets/LetterCase.h"
 #include "presets/RegularFile.h"
 #include "presets/StrictXmlReader.h"
 #include "presets/Utf8Validator.h"
@@ -122,7 +123,7 @@ SettingsFile::Contents readXmlValues (const char* bytes, size_t size)
     const auto xml = StrictXmlReader::read (bytes, size, StrictXmlReader::DocumentType::refused);
     if (xml.root == nullptr)
         return damaged (xml.error);
-    if (! xml.root->hasTagName ("PROPERTIES"))
+    if (! equalsIgnoringCase (xml.root->getTagName(), "PROPERTIES"))
         return damaged ("holds no settings");
 
     SettingsFile::Contents contents;

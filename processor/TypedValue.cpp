@@ -2,6 +2,7 @@
 
 #include "engine/parameters/Parameter.h"
 #include "presets/DecimalText.h"
+#include "presets/LetterCase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,13 +30,22 @@ struct Quantity
     bool prefixed = false;
 };
 
+// Every kind of space: a no-break space, which number formats put before a unit ("5\u00a0ms";
+// French ones the narrow U+202F), the typographic ones, the ideographic one. The C library's
+// idea of a space is not asked: it follows the host's locale.
+bool isSpace (juce::juce_wchar c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x00a0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200a) || c == 0x2028
+        || c == 0x2029 || c == 0x202f || c == 0x205f || c == 0x3000;
+}
+
 std::optional<Unit> unitNamed (const juce::String& text)
 {
     static const std::pair<const char*, Unit> units[] = { { "", Unit::none },          { "Hz", Unit::hertz },   { "s", Unit::seconds },
                                                           { "%", Unit::percent },      { "dB", Unit::decibels }, { "st", Unit::semitones },
                                                           { "\xc2\xb0", Unit::degrees } };
     for (const auto& [name, unit] : units)
-        if (text.equalsIgnoreCase (juce::String::fromUTF8 (name)))
+        if (equalsIgnoringCase (text, juce::String::fromUTF8 (name)))
             return unit;
     return std::nullopt;
 }
@@ -58,7 +68,7 @@ std::optional<Quantity> readQuantity (const juce::String& typed)
 {
     // One decimal mark, a point or a comma: beside a point a comma is none, and is refused, as is
     // a comma that may separate thousands (a value a thousand times off is worse than none).
-    auto text = typed.trim();
+    auto text = typed;
     if (! text.containsChar ('.'))
     {
         if (mayBeThousands (text))
@@ -68,14 +78,14 @@ std::optional<Quantity> readQuantity (const juce::String& typed)
 
     // "inf" and "nan" read as numbers, but they are no value a person types.
     const auto digits = text.trimCharactersAtStart ("+-");
-    if (! juce::CharacterFunctions::isDigit (digits[0]) && digits[0] != '.')
+    if (! (digits[0] >= '0' && digits[0] <= '9') && digits[0] != '.')
         return std::nullopt;
     const auto number = DecimalText::read (text);
     if (! number.found)
         return std::nullopt;
 
     Quantity quantity { number.value };
-    auto rest = text.substring (number.length).trimStart();
+    auto rest = text.substring (number.length).trimCharactersAtStart (" ");
     if (rest.startsWithChar ('k') || rest.startsWithChar ('K') || rest.startsWithChar ('m'))
     {
         quantity.number *= rest[0] == 'm' ? 0.001 : 1000.0;
@@ -94,8 +104,9 @@ std::optional<Quantity> readQuantity (const juce::String& typed)
 juce::String withoutSpaceAfterNumber (const juce::String& text)
 {
     const auto number = text.initialSectionContainingOnly ("0123456789");
-    const auto word = text.substring (number.length()).trimStart();
-    if (number.isEmpty() || ! juce::CharacterFunctions::isLetter (word[0]))
+    const auto word = text.substring (number.length()).trimCharactersAtStart (" ");
+    const auto letter = upperCaseLetter (word[0]);
+    if (number.isEmpty() || letter < 'A' || letter > 'Z')
         return text;
     return number + word;
 }
@@ -108,11 +119,11 @@ std::optional<float> shownChoice (const Parameter& p, const juce::String& typed)
         return std::nullopt;
     const auto text = withoutSpaceAfterNumber (typed);
     for (int i = (int) std::ceil (p.minimum); i <= (int) std::floor (p.maximum); ++i)
-        if (juce::String::fromUTF8 (p.getText ((float) i).c_str()).equalsIgnoreCase (text))
+        if (equalsIgnoringCase (juce::String::fromUTF8 (p.getText ((float) i).c_str()), text))
             return (float) i;
     if (p.unit == unitOnOff)
         for (const auto& [word, value] : { std::pair ("on", 1.0f), { "yes", 1.0f }, { "true", 1.0f }, { "off", 0.0f }, { "no", 0.0f }, { "false", 0.0f } })
-            if (text.equalsIgnoreCase (word))
+            if (equalsIgnoringCase (text, word))
                 return value;
     return std::nullopt;
 }
@@ -172,9 +183,21 @@ std::optional<double> plainValue (const Parameter& p, const Quantity& q)
 }
 } // namespace
 
+juce::String TypedValue::withPlainSpaces (const juce::String& text)
+{
+    juce::String plain;
+    plain.preallocateBytes (text.getNumBytesAsUTF8());
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        plain += isSpace (c) ? (juce::juce_wchar) ' ' : c;
+    }
+    return plain.trimCharactersAtStart (" ").trimCharactersAtEnd (" ");
+}
+
 std::optional<float> TypedValue::read (const Parameter& parameter, const juce::String& typed)
 {
-    const auto text = typed.trim();
+    const auto text = withPlainSpaces (typed);
     if (const auto choice = shownChoice (parameter, text))
         return choice;
     // A listed parameter's plain value is a place in its list, which no one means by a number:
@@ -194,7 +217,7 @@ std::optional<float> TypedValue::read (const Parameter& parameter, const juce::S
 
 std::optional<double> TypedValue::readNumber (const juce::String& text)
 {
-    const auto quantity = readQuantity (text);
+    const auto quantity = readQuantity (withPlainSpaces (text));
     if (! quantity || quantity->prefixed || quantity->unit != Unit::none)
         return std::nullopt;
     return quantity->number;

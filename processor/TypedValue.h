@@ -37,6 +37,10 @@ public:
     // other text.
     static std::optional<double> readNumber (const juce::String& text);
 
+    // The text with every kind of space in it (a no-break space too) made a plain one, and none
+    // at its ends: how typed texts are read, whatever the host's locale holds for a space.
+    static juce::String withPlainSpaces (const juce::String& text);
+
     // The rate, in hertz, of a period in milliseconds; a period of 0 or less (-0 too) is the
     // fastest rate there is, an infinite one.
     static double rateOfPeriod (double milliseconds);

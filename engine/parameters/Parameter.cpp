@@ -85,6 +85,15 @@ std::string Parameter::formatNumber (float x, int decimals) const
     return NumberText::fixed (x, decimals);
 }
 
+std::string Parameter::formatTime (float milliseconds) const
+{
+    // Seconds from what shows as a second on, decided on the digits shown: 999.7 ms shows as
+    // "1.0s", never as "1000ms", which would read back as a second and then show as "1.0s".
+    if (std::round (milliseconds) >= 1000.0f)
+        return formatNumber (milliseconds / 1000.0f, 1) + "s";
+    return formatNumber (milliseconds, 0) + "ms";
+}
+
 std::string Parameter::getText (float v) const
 {
     if (! labels.empty())
@@ -109,19 +118,13 @@ std::string Parameter::getText (float v) const
         case unitOnOff: return roundToIndex (v) == 1 ? "On" : "Off";
         case unitPercent: return formatNumber (v, 0) + "%";
         case unitSeconds: return formatNumber (v, 1) + "s";
-        case unitMilliseconds:
-            if (v >= 1000.0f)
-                return formatNumber (v / 1000.0f, 1) + "s";
-            return formatNumber (v, 0) + "ms";
+        case unitMilliseconds: return formatTime (v);
         case unitDegrees: return formatNumber (v, 0) + "\xC2\xB0";
         case unitRate:
         {
             if ((flags & flagRateInHertz) != 0)
                 return formatNumber (v, 2) + "Hz";
-            const auto period = (float) (1.0 / (double) v * 1000.0);
-            if (period >= 1000.0f)
-                return formatNumber (period / 1000.0f, 1) + "s";
-            return formatNumber (period, 0) + "ms";
+            return formatTime ((float) (1.0 / (double) v * 1000.0));
         }
         case unitHertz: return formatNumber (v, (v >= 10.0f || v <= -10.0f) ? 0 : 1) + "Hz";
         case unitDecibels: return formatNumber (v, 0) + "dB";

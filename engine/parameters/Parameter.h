@@ -58,6 +58,7 @@ public:
     virtual std::string getText (float value) const;
 
     std::string formatNumber (float value, int decimals) const;
+    std::string formatTime (float milliseconds) const;
 
     // Index into `values` nearest to x; `hint` (a valid index) is returned at once on an exact match.
     float nearestValueIndex (float x, float hint) const;

@@ -1,5 +1,6 @@
 #include "PresetTestSupport.h"
 
+#include "presets/PresetDocument.h"
 #include "presets/PresetListing.h"
 #include "presets/PresetOrder.h"
 
@@ -1077,4 +1078,177 @@ TEST (PresetManager, ListingRemovesWhatKilledSavesLeftBehind)
         EXPECT_EQ (::lstat (folder.getChildFile (row.name).getFullPathName().toRawUTF8(), &info) != 0, row.removed) << row.name;
     }
     EXPECT_EQ (elsewhere.loadFileAsString(), "kept");
+}
+
+// SAVE writes the categories the list shows for the preset, whatever became of its file since the
+// list was made; a file still there and changed is read again.
+TEST (PresetManager, SaveWritesTheCategoriesTheListShows)
+{
+    using Categories = std::vector<juce::String>;
+    struct Case
+    {
+        const char* what;
+        bool older; // the file lies beside the Presets folder
+        std::function<void (const juce::File& listed, const juce::File& presets)> change;
+        Categories saved;
+    };
+    const Case cases[] = {
+        { "another instance's SAVE moved the older file into Presets", true,
+          [] (const juce::File&, const juce::File&) {
+              ManagedPresets other;
+              other.manager.running = false;
+              other.initialise();
+              ASSERT_TRUE (other.manager.saveOverUserPreset (other.find ("WARM", userFile))) << other.manager.lastError;
+          },
+          { "pad", "warm" } },
+        { "moved into Presets in a file manager", true,
+          [] (const juce::File& listed, const juce::File& presets) { ASSERT_TRUE (listed.moveFileTo (presets.getChildFile (listed.getFileName()))); },
+          { "pad", "warm" } },
+        { "deleted", false, [] (const juce::File& listed, const juce::File&) { ASSERT_TRUE (listed.deleteFile()); }, { "pad", "warm" } },
+        { "renamed", false,
+          [] (const juce::File& listed, const juce::File&) { ASSERT_TRUE (listed.moveFileTo (listed.getSiblingFile ("Elsewhere.nbprs"))); },
+          { "pad", "warm" } },
+        { "no preset just now", false, [] (const juce::File& listed, const juce::File&) { ASSERT_TRUE (listed.replaceWithText ("<plist")); },
+          { "pad", "warm" } },
+        { "rewritten with others", false, [] (const juce::File& listed, const juce::File&) { writePresetFile (listed, "lead"); }, { "lead" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryHome home;
+        home.userPresets().createDirectory();
+        const auto listed = writePresetFile ((c.older ? home.productFolder() : home.userPresets()).getChildFile ("Warm.nbprs"),
+                                             "pad</string><string>warm");
+
+        ManagedPresets library;
+        library.manager.running = false;
+        library.initialise();
+        auto& m = library.manager;
+        auto* preset = library.find ("WARM", userFile);
+        ASSERT_NE (preset, nullptr);
+        ASSERT_EQ (preset->categories, (Categories { "pad", "warm" }));
+
+        c.change (listed, home.userPresets());
+        ASSERT_TRUE (m.saveOverUserPreset (preset)) << m.lastError;
+        const auto written = home.userPresets().getChildFile ("Warm.nbprs");
+        EXPECT_EQ (PresetListing::fromFile (written).categories, c.saved);
+        EXPECT_EQ (library.find ("WARM", userFile)->categories, c.saved);
+    }
+}
+
+// Two files whose names differ only in case are two presets, though both show as one name: a save
+// or a delete removes only a file of exactly its own name, and a host's session finds the file
+// it had loaded.
+TEST (PresetManager, CaseTwinsAreToldApartByTheirFiles)
+{
+    TemporaryHome home;
+    const auto presets = home.userPresets(), older = home.productFolder();
+    presets.createDirectory();
+    writePresetFile (older.getChildFile ("Pad.nbprs"), "mixed");
+    const auto olderLower = writePresetFile (older.getChildFile ("pad.nbprs"), "lower");
+
+    ManagedPresets library;
+    library.manager.running = false;
+    library.initialise();
+    auto& m = library.manager;
+    const auto volumeIn = [&library] (const juce::File& file) {
+        const auto source = PresetDocument::fromFile (file);
+        PresetParser parser;
+        const auto data = parser.readPreset (makeDefaultParameterState (library.processor.parameters), source.document.get(),
+                                             &library.processor.parameters);
+        return (double) data.state.getChildWithProperty ("id", "Volume")["value"];
+    };
+    const auto loadedFile = [&m] { return juce::File (m.getCurrentPreset()->path).getFileName(); };
+    const auto listed = [&m] (const juce::File& file) {
+        const auto found = std::find_if (m.presets.begin(), m.presets.end(), [&file] (const Preset* p) { return p->path == file.getFullPathName(); });
+        return found != m.presets.end() ? *found : nullptr;
+    };
+
+    // SAVE on the older Pad.nbprs moves it into Presets, and leaves the older pad.nbprs.
+    ASSERT_EQ (countNamed (m, "PAD"), 2);
+    ASSERT_TRUE (m.saveOverUserPreset (listed (older.getChildFile ("Pad.nbprs")))) << m.lastError;
+    EXPECT_EQ (PresetListing::fromFile (presets.getChildFile ("Pad.nbprs")).categories, (std::vector<juce::String> { "mixed" }));
+    EXPECT_FALSE (older.getChildFile ("Pad.nbprs").exists());
+    EXPECT_EQ (PresetListing::fromFile (olderLower).categories, (std::vector<juce::String> { "lower" }));
+
+    // A session names the file it had loaded, whichever of the two comes first in the list.
+    const auto upper = writePresetFile (presets.getChildFile ("PAD.nbprs"), "upper");
+    ASSERT_TRUE (m.saveUserPreset ("Other", {})); // a rescan
+    ASSERT_EQ (countNamed (m, "PAD"), 2);
+    for (const char* file : { "PAD.nbprs", "Pad.nbprs" })
+    {
+        EXPECT_TRUE (m.selectPresetByName ("pad", false, file));
+        EXPECT_EQ (loadedFile(), file);
+    }
+    EXPECT_TRUE (m.selectPresetByName ("PAD", false, "pad.nbprs")) << "a file not listed: the first of the name";
+    EXPECT_TRUE (m.selectPresetByName ("PAD", false, "PAD.nbprs"));
+    const auto twinVolume = volumeIn (presets.getChildFile ("Pad.nbprs"));
+    ASSERT_NE (twinVolume, -3.0);
+    library.processor.set ("Volume", -3.0);
+    ASSERT_TRUE (m.saveOverUserPreset (m.getCurrentPreset())) << m.lastError;
+    EXPECT_EQ (volumeIn (upper), -3.0);
+    EXPECT_EQ (PresetListing::fromFile (upper).categories, (std::vector<juce::String> { "upper" }));
+    EXPECT_EQ (volumeIn (presets.getChildFile ("Pad.nbprs")), twinVolume) << "its twin is another preset";
+
+    // Deleting PAD.nbprs removes an older PAD.nbprs, never the older pad.nbprs.
+    writePresetFile (older.getChildFile ("PAD.nbprs"), "upper");
+    ASSERT_TRUE (m.deleteUserPreset (m.getCurrentPreset())) << m.lastError;
+    EXPECT_FALSE (upper.exists());
+    EXPECT_FALSE (older.getChildFile ("PAD.nbprs").exists());
+    EXPECT_EQ (PresetListing::fromFile (olderLower).categories, (std::vector<juce::String> { "lower" }));
+    EXPECT_TRUE (presets.getChildFile ("Pad.nbprs").existsAsFile());
+}
+
+// A Presets folder that is a link to the folder it lies in: the older files beside it are the very
+// files in it. A save keeps what it wrote, and a delete removes only its own file.
+TEST (PresetManager, APresetsFolderLeadingToItsOwnFolderKeepsEverySave)
+{
+    TemporaryHome home;
+    const auto folder = home.productFolder();
+    folder.createDirectory();
+    ASSERT_EQ (::symlink (".", home.userPresets().getFullPathName().toRawUTF8()), 0);
+    writePresetFile (folder.getChildFile ("Kept.nbprs"), "keys");
+
+    ManagedPresets library;
+    library.manager.running = false;
+    library.initialise();
+    auto& m = library.manager;
+    ASSERT_EQ (countNamed (m, "KEPT"), 1);
+
+    ASSERT_TRUE (m.saveUserPreset ("Lead", { "lead" })) << m.lastError;
+    EXPECT_TRUE (folder.getChildFile ("Lead.nbprs").existsAsFile());
+    ASSERT_TRUE (m.saveOverUserPreset (library.find ("KEPT", userFile))) << m.lastError;
+    EXPECT_EQ (PresetListing::fromFile (folder.getChildFile ("Kept.nbprs")).categories, (std::vector<juce::String> { "keys" }));
+    EXPECT_EQ (countNamed (m, "LEAD"), 1);
+    EXPECT_EQ (countNamed (m, "KEPT"), 1);
+
+    ASSERT_TRUE (m.deleteUserPreset (library.find ("LEAD", userFile))) << m.lastError;
+    EXPECT_FALSE (folder.getChildFile ("Lead.nbprs").exists());
+    EXPECT_TRUE (folder.getChildFile ("Kept.nbprs").existsAsFile());
+    EXPECT_TRUE (home.userPresets().deleteFile());
+}
+
+// Something other than a folder named Presets: the older presets beside it are still listed and
+// load; nothing can be saved.
+TEST (PresetManager, OlderPresetsAreListedWhenPresetsIsAFile)
+{
+    TemporaryHome home;
+    const auto older = writePresetFile (home.productFolder().getChildFile ("Old Lead.nbprs"), "lead");
+    ASSERT_TRUE (home.userPresets().replaceWithText ("not a folder"));
+
+    ManagedPresets library;
+    library.manager.running = false;
+    library.initialise();
+    auto& m = library.manager;
+    auto* preset = library.find ("OLD LEAD", userFile);
+    ASSERT_NE (preset, nullptr);
+    EXPECT_EQ (preset->categories, (std::vector<juce::String> { "lead" }));
+    EXPECT_TRUE (m.loadPreset (preset)) << m.lastError;
+
+    EXPECT_FALSE (m.saveOverUserPreset (preset));
+    EXPECT_EQ (m.lastError, "The user preset folder cannot be made.");
+    EXPECT_FALSE (m.saveUserPreset ("New", {}));
+    EXPECT_EQ (home.userPresets().loadFileAsString(), "not a folder");
+    EXPECT_TRUE (older.existsAsFile());
 }

@@ -10,6 +10,7 @@
 
 #include "AllocationCounter.h"
 #include "juce/MessageLoop.h"
+#include "juce/ScopedLocale.h"
 #include "juce/UntrustedBytes.h"
 #include "juce/TemporaryHome.h"
 
@@ -862,4 +863,160 @@ TEST (Processor, ClosingEditorsNeverSeeCallsAfterTheyAreGone)
     }
     running = false;
     audio.join();
+}
+
+namespace
+{
+// A text with its ASCII letters in capitals or in small letters, as a person types it: not by
+// the C library, whose mapping follows the locale under test.
+juce::String inAsciiCase (const juce::String& text, bool capitals)
+{
+    juce::String result;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        auto c = p.getAndAdvance();
+        if (capitals && c >= 'a' && c <= 'z')
+            c -= 'a' - 'A';
+        else if (! capitals && c >= 'A' && c <= 'Z')
+            c += 'a' - 'A';
+        result += c;
+    }
+    return result;
+}
+
+bool isChoice (const Parameter& p)
+{
+    return ! p.labels.empty() || p.textFunction != nullptr || p.hasValueList() || p.unit == unitOnOff;
+}
+} // namespace
+
+// A host on a Turkish or Azerbaijani desktop sets a locale whose case mapping turns i into İ and
+// I into ı. Nothing changes by it: the factory names, the initial preset, a session and a star
+// saved in the C locale, a user's category written in capitals (and SAVE of it), and choices typed
+// in capitals or in small letters through the host's text road.
+TEST (Processor, NamesCategoriesStarsAndTypedTextsAreTheSameInATurkishLocale)
+{
+    TemporaryHome home;
+    const auto lofi = home.userPresets().getChildFile ("Lofi Keys.nbprs");
+    ASSERT_TRUE (lofi.getParentDirectory().createDirectory());
+    ASSERT_TRUE (lofi.replaceWithText ("<plist><dict><key>Categories</key><array><string>LOFI</string></array>"
+                                       "<key>Volume</key><real>-12</real></dict></plist>"));
+    const auto namesOf = [] (NimboProcessor& p) {
+        juce::StringArray names;
+        for (auto* preset : p.getPresetManager().presets)
+            names.add (preset->name);
+        return names;
+    };
+
+    juce::StringArray namesInC;
+    juce::MemoryBlock session;
+    {
+        NimboProcessor c;
+        namesInC = namesOf (c);
+        click (c, "TRIPLET RUN", true);
+        ASSERT_TRUE (c.getPresetManager().selectPresetByName ("Acid Line", true));
+        session = stateOf (c);
+    }
+    expectEverythingStored();
+    ASSERT_TRUE (namesInC.contains ("ELECTRICITY"));
+
+    for (const char* locale : { "tr_TR.UTF-8", "az_AZ.UTF-8" })
+    {
+        SCOPED_TRACE (locale);
+        const ScopedLocale inForce (locale);
+        ASSERT_TRUE (inForce.isSet()) << "neither installed nor made with localedef";
+
+        NimboProcessor p;
+        auto& manager = p.getPresetManager();
+        EXPECT_EQ (namesOf (p), namesInC);
+        EXPECT_EQ (manager.currentPresetName ({}), "ELECTRICITY");
+        p.setStateInformation (session.getData(), (int) session.getSize());
+        EXPECT_EQ (manager.currentPresetName ({}), "ACID LINE");
+        manager.refreshListIfChanged();
+        auto* triplet = presetNamed (p, "TRIPLET RUN");
+        ASSERT_NE (triplet, nullptr);
+        EXPECT_TRUE (triplet->favourite);
+
+        auto* keys = presetNamed (p, "LOFI KEYS");
+        ASSERT_NE (keys, nullptr);
+        EXPECT_EQ (manager.getCategories (keys), std::vector<juce::String> { "lofi" });
+        ASSERT_TRUE (manager.saveOverUserPreset (keys)) << manager.lastError;
+        EXPECT_TRUE (lofi.loadFileAsString().contains ("<string>lofi</string>")) << lofi.loadFileAsString();
+
+        int choices = 0;
+        for (const auto* parameter : p.getKernel().getParameterList().parameters)
+        {
+            if (! isChoice (*parameter))
+                continue;
+            auto& host = hostParameter (p, parameter->id.c_str());
+            juce::StringArray shown;
+            for (int i = (int) std::ceil (parameter->minimum); i <= (int) std::floor (parameter->maximum); ++i)
+            {
+                const auto text = juce::String::fromUTF8 (parameter->getText ((float) i).c_str());
+                if (shown.contains (inAsciiCase (text, false)))
+                    continue; // a text shown twice stands for its first value
+                shown.add (inAsciiCase (text, false));
+                for (const bool capitals : { true, false })
+                {
+                    ++choices;
+                    EXPECT_EQ (host.getValueForText (inAsciiCase (text, capitals)), host.convertTo0to1 ((float) i))
+                        << parameter->id << " \"" << inAsciiCase (text, capitals) << "\"";
+                }
+            }
+        }
+        EXPECT_GT (choices, 400);
+    }
+}
+
+// A session remembers which file it had loaded: of two user presets whose files' names differ
+// only in case, both listed as PAD, the one it had. The name stays where releases that know no
+// more than the name read it, and a chunk without the file (as they save it) finds a PAD.
+TEST (Processor, ASessionReopensOnTheFileItHadLoaded)
+{
+    TemporaryHome home;
+    for (const char* name : { "PAD", "pad" })
+    {
+        const auto file = home.userPresets().getChildFile (juce::String (name) + ".nbprs");
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithText ("<plist><dict><key>Volume</key><real>-9</real></dict></plist>"));
+    }
+    const auto loadedFile = [] (NimboProcessor& p) {
+        const auto* current = p.getPresetManager().getCurrentPreset();
+        return current != nullptr && current->kind == userFile ? juce::File (current->path).getFileName() : juce::String();
+    };
+
+    for (const char* file : { "PAD.nbprs", "pad.nbprs" })
+    {
+        SCOPED_TRACE (file);
+        juce::MemoryBlock session;
+        {
+            NimboProcessor a;
+            for (auto* preset : a.getPresetManager().presets)
+            {
+                if (preset->kind == userFile && juce::File (preset->path).getFileName() == file)
+                {
+                    ASSERT_TRUE (a.getPresetManager().loadPreset (preset));
+                }
+            }
+            ASSERT_EQ (loadedFile (a), file);
+            session = stateOf (a);
+        }
+        const auto xml = xmlOf (session);
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getStringAttribute ("PresetName"), "PAD");
+        EXPECT_EQ (xml->getStringAttribute ("PresetFile"), file);
+
+        NimboProcessor b;
+        b.setStateInformation (session.getData(), (int) session.getSize());
+        EXPECT_EQ (loadedFile (b), file);
+        EXPECT_EQ (xmlOf (stateOf (b))->getStringAttribute ("PresetFile"), file) << "saved again as it was";
+        EXPECT_FALSE (b.parameters.copyState().hasProperty ("PresetFile")) << "not part of the parameters";
+
+        xml->removeAttribute ("PresetFile");
+        juce::MemoryBlock older;
+        juce::AudioProcessor::copyXmlToBinary (*xml, older);
+        NimboProcessor c;
+        c.setStateInformation (older.getData(), (int) older.getSize());
+        EXPECT_EQ (c.getPresetManager().currentPresetName ({}), "PAD");
+    }
 }

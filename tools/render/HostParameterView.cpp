@@ -1,8 +1,10 @@
 #include "HostParameterView.h"
 
+#include "presets/LetterCase.h"
 #include "processor/HostParameterLayout.h"
 #include "processor/TypedValue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -43,7 +45,7 @@ const Parameter* HostParameterView::find (const juce::String& id) const
     if (const auto* exact = list.findParameter (id.toStdString()))
         return exact;
     for (const auto* p : list.parameters)
-        if (id.equalsIgnoreCase (juce::String (p->id)))
+        if (equalsIgnoringCase (id, juce::String (p->id)))
             return p;
     return nullptr;
 }
@@ -70,7 +72,8 @@ bool HostParameterView::parseValue (const Parameter& p, const juce::String& type
     if (isChoice (p))
     {
         const auto texts = choiceTexts (p);
-        const int found = texts.indexOf (text, true);
+        const auto match = std::find_if (texts.begin(), texts.end(), [&text] (const juce::String& t) { return equalsIgnoringCase (t, text); });
+        const int found = match != texts.end() ? (int) std::distance (texts.begin(), match) : -1;
         if (found < 0)
         {
             error = "'" + text + "' is none of " + juce::String (p.id) + "'s values: " + texts.joinIntoString (", ");

@@ -2,6 +2,7 @@
 
 #include "presets/DataFolders.h"
 #include "presets/FactoryContent.h"
+#include "presets/LetterCase.h"
 #include "presets/ParameterState.h"
 
 #include <set>
@@ -16,7 +17,7 @@ PresetLibrary::PresetLibrary (ParameterList& parameterList)
 
 bool PresetLibrary::load (const juce::String& name, juce::String& error)
 {
-    const auto wanted = name.trim().toUpperCase();
+    const auto wanted = upperCase (name.trim());
     manager.lastError.clear();
     if (! manager.selectPresetByName (wanted, true))
     {

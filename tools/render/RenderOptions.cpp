@@ -2,6 +2,8 @@
 
 #include "RenderPaths.h"
 
+#include "presets/LetterCase.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -67,7 +69,7 @@ bool parsePair (const juce::String& text, const char* separator, double low, dou
 
 bool isBundlePath (const juce::String& text)
 {
-    return text.trimCharactersAtEnd ("/").endsWithIgnoreCase (".vst3");
+    return endsWithIgnoringCase (text.trimCharactersAtEnd ("/"), ".vst3");
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "Scenario.h"
 
+#include "presets/LetterCase.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -51,14 +53,14 @@ struct PendingEvent
 juce::String parseEvent (double time, juce::StringArray words, std::vector<PendingEvent>& events)
 {
     int channel = 1;
-    if (words.size() >= 2 && words[words.size() - 2].equalsIgnoreCase ("ch"))
+    if (words.size() >= 2 && equalsIgnoringCase (words[words.size() - 2], "ch"))
     {
         if (! parseInteger (words[words.size() - 1], 1, 16, channel))
             return "the channel must be 1..16";
         words.removeRange (words.size() - 2, 2);
     }
 
-    const auto kind = words[0].toLowerCase();
+    const auto kind = lowerCase (words[0]);
     const int arguments = words.size() - 1;
     auto add = [&] (double at, const juce::MidiMessage& m) { events.push_back ({ at, m }); };
 
@@ -129,7 +131,7 @@ int parseNoteName (const juce::String& text)
 
     const auto t = text.trim();
     static const int semitones[] = { 9, 11, 0, 2, 4, 5, 7 }; // A B C D E F G
-    const auto letter = juce::CharacterFunctions::toUpperCase (t[0]);
+    const auto letter = upperCaseLetter (t[0]);
     if (t.length() < 2 || letter < 'A' || letter > 'G')
         return -1;
 
@@ -170,7 +172,7 @@ bool parseScenario (const juce::String& text, std::optional<double> tempo, Perfo
             return false;
         };
 
-        const auto first = used[0].toLowerCase();
+        const auto first = lowerCase (used[0]);
         double number = 0.0;
         if (first == "tempo")
         {

@@ -2,6 +2,8 @@
 
 #include "engine/parameters/NumberText.h"
 #include "engine/parameters/Parameter.h"
+#include "presets/LetterCase.h"
+#include "processor/HostParameterLayout.h"
 #include "processor/TypedValue.h"
 #include "ui/controls/ClickEdit.h"
 #include "ui/graphics/EmbeddedFonts.h"
@@ -111,9 +113,9 @@ std::optional<float> ControlEditorParameter::readTypedValue (const juce::String&
     if (hasCustomRange)
     {
         // A number on the control's own scale, alone or followed by the unit shown beside it.
-        auto number = text.trim();
+        auto number = TypedValue::withPlainSpaces (text);
         const auto unit = unitLabel->getText();
-        if (unit.isNotEmpty() && number.endsWithIgnoreCase (unit))
+        if (unit.isNotEmpty() && endsWithIgnoringCase (number, unit))
             number = number.dropLastCharacters (unit.length());
 
         if (const auto shown = TypedValue::readNumber (number))
@@ -127,9 +129,15 @@ std::optional<float> ControlEditorParameter::readTypedValue (const juce::String&
         }
     }
 
-    // A number in the unit shown, a value that names its unit ("2 kHz", "0,5 s") or a choice.
+    // A number in the unit shown, a value that names its unit ("2 kHz", "0,5 s") or a choice, as
+    // the host value that shows it, as a host reads it.
     if (parameter != nullptr)
-        return TypedValue::read (*parameter, text);
+    {
+        const auto plain = TypedValue::read (*parameter, text);
+        if (plain && hostParameter != nullptr)
+            return hostParameter->convertFrom0to1 (HostParameterLayout::hostValueFor (*hostParameter, *parameter, *plain));
+        return plain;
+    }
     if (const auto number = TypedValue::readNumber (text))
         return TypedValue::nearestFloat (*number);
     return std::nullopt;

@@ -1,11 +1,13 @@
 #include "ui/editor/WebLink.h"
 
+#include "presets/LetterCase.h"
+
 bool isOpenableWebLink (const juce::String& address)
 {
     juce::String rest;
-    if (address.startsWithIgnoreCase ("https://"))
+    if (startsWithIgnoringCase (address, "https://"))
         rest = address.substring (8);
-    else if (address.startsWithIgnoreCase ("http://"))
+    else if (startsWithIgnoringCase (address, "http://"))
         rest = address.substring (7);
     else
         return false;

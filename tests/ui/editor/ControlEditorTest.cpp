@@ -253,6 +253,11 @@ TEST_F (ControlEditorTypedTexts, ReadAsMeantOrRefusedAlikeByTheEditorAndTheHost)
         { "AmpDecay", 100.0f, "2.3s", 2300.0f },
         { "MasterDetune", 0.0f, "-25 %", -25.0f },
         { "Volume", -6.0f, "-12dB", -12.0f },
+        // A no-break space before the unit, as number formats write it, and other spaces.
+        { "Glide", 0.0f, "250\u00a0ms", 250.0f },
+        { "FilterCutoff", 6000.0f, "2\u202fkHz", 2000.0f },
+        { "Volume", -6.0f, "\u2009-3\u00a0dB\u3000", -3.0f },
+        { "LfoSyncRate", lfoHalf, "4\u00a0bars", choice ("LfoSyncRate", "4bars") },
         // A rate takes a frequency or a period; a period of 0 or less is the fastest rate.
         { "LfoFreeRate", 1.0f, "4 Hz", 4.0f },
         { "LfoFreeRate", 1.0f, "500 ms", 2.0f },
@@ -267,6 +272,7 @@ TEST_F (ControlEditorTypedTexts, ReadAsMeantOrRefusedAlikeByTheEditorAndTheHost)
         // Choices by their texts, in any case.
         { "ArpeggiatorSyncRate", choice ("ArpeggiatorSyncRate", "1/4"), "1/16", choice ("ArpeggiatorSyncRate", "1/16") },
         { "FmDestination", 0.0f, "osc 2", 2.0f },
+        { "FmDestination", 0.0f, "OSC 2", 2.0f },
         { "FilterState", 1.0f, "off", 0.0f },
         { "FilterState", 0.0f, "Yes", 1.0f },
         { "LfoSyncRate", lfoHalf, "4 bars", choice ("LfoSyncRate", "4bars") },
@@ -328,12 +334,13 @@ TEST_F (ControlEditorTypedTexts, ReadAsMeantOrRefusedAlikeByTheEditorAndTheHost)
 }
 
 // Every text the instrument shows for a value, the host's and the control editor's own, reads back
-// to that value in the control editor, alike in the C locale and in one with a decimal comma that
-// a host may set: numbers show with a point, and a switch shows its own word.
+// in the control editor: the editor's to that value, the host's as itself. Alike in the C locale,
+// in one with a decimal comma that a host may set, and in a Turkish one, whose case mapping turns
+// i into İ and I into ı: numbers show with a point, and a switch shows its own word.
 TEST_F (ControlEditorTypedTexts, EveryShownTextReadsBackInAnyLocale)
 {
     std::vector<juce::String> textsInC;
-    for (const char* locale : { "C", "de_DE.UTF-8" })
+    for (const char* locale : { "C", "de_DE.UTF-8", "tr_TR.UTF-8" })
     {
         SCOPED_TRACE (locale);
         const ScopedLocale inForce (locale);
@@ -365,16 +372,11 @@ TEST_F (ControlEditorTypedTexts, EveryShownTextReadsBackInAnyLocale)
                 EXPECT_NEAR (plain (h), h.convertFrom0to1 (shown), 1.0e-5f * std::max (1.0f, std::abs (h.convertFrom0to1 (shown))))
                     << "\"" << editorText << "\"";
 
-                // The host's text is rounded for display: it reads back to a value that shows the
-                // same (or the next step's) text; a rounded zero may lose its sign ("-0dB" is 0dB).
+                // The host's text is rounded for display: it reads back to a value that shows it.
                 h.setValueNotifyingHost (shown < 0.5f ? 1.0f : 0.0f);
                 panel.valueEditor->setText (hostText, false);
                 EXPECT_TRUE (panel.commitValue()) << hostText;
-                const float read = h.getValue();
-                const auto textOf = [&h] (float v) { return h.getText (juce::jlimit (0.0f, 1.0f, v), 1024); };
-                const auto sameText = [&] (float v) { return textOf (v) == hostText || "-" + textOf (v) == hostText; };
-                EXPECT_TRUE (sameText (read) || sameText (read - 0.001f) || sameText (read + 0.001f))
-                    << "\"" << hostText << "\" reads back as \"" << textOf (read) << "\"";
+                EXPECT_EQ (h.getText (h.getValue(), 1024), hostText);
             }
         }
 
@@ -384,6 +386,31 @@ TEST_F (ControlEditorTypedTexts, EveryShownTextReadsBackInAnyLocale)
         const auto [here, inC] = std::mismatch (texts.begin(), texts.end(), textsInC.begin());
         EXPECT_TRUE (here == texts.end()) << "\"" << *here << "\" where the C locale shows \"" << *inC << "\"";
     }
+}
+
+// Every text a host shows for a parameter, handed back as typed, reads back as itself: at each of a
+// curved parameter's 1001 host values, each step of a stepped one, and 1001 values of a linear one.
+TEST_F (ControlEditorTypedTexts, EveryTextTheHostShowsReadsBackAsItself)
+{
+    int texts = 0;
+    juce::StringArray failures;
+    for (const auto* p : list.parameters)
+    {
+        auto& h = host (p->id.c_str());
+        const int steps = std::min (h.getNumSteps() - 1, 1000);
+        for (int s = 0; s <= steps; ++s)
+        {
+            const float value = h.convertTo0to1 (h.convertFrom0to1 ((float) s / (float) steps)); // a value the host holds
+            const auto text = h.getText (value, 1024);
+            const auto again = h.getText (h.getValueForText (text), 1024);
+            ++texts;
+            if (again != text)
+                failures.add (juce::String (p->id) + ": \"" + text + "\" reads back as \"" + again + "\"");
+        }
+    }
+    EXPECT_GT (texts, 30000);
+    EXPECT_TRUE (failures.isEmpty()) << failures.size() << " of " << texts << ", such as\n"
+                                     << failures.joinIntoString ("\n").substring (0, 2000);
 }
 
 TEST (ControlEditorUnits, FollowTheParametersUnitKind)

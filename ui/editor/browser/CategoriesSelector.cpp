@@ -1,5 +1,6 @@
 #include "ui/editor/browser/CategoriesSelector.h"
 
+#include "presets/LetterCase.h"
 #include "ui/graphics/Palette.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ void CategoriesSelector::setCategories (std::vector<juce::String> categories)
 {
     for (const auto& category : categories)
     {
-        auto button = std::make_unique<juce::ToggleButton> (category.toUpperCase());
+        auto button = std::make_unique<juce::ToggleButton> (upperCase (category));
         button->setColour (juce::TextButton::buttonColourId, Palette::background.brighter (0.04f));
         button->setColour (juce::TextButton::buttonOnColourId, Palette::accent);
         button->setColour (juce::TextButton::textColourOffId, juce::Colour (0x00000000));
@@ -43,7 +44,7 @@ void CategoriesSelector::setCategories (std::vector<juce::String> categories)
 
 void CategoriesSelector::toggled (juce::ToggleButton& button, const juce::String& category)
 {
-    const auto lower = category.toLowerCase();
+    const auto lower = lowerCase (category);
     if (button.getToggleState())
         selectedCategories.push_back (lower);
     else
@@ -57,7 +58,7 @@ void CategoriesSelector::setSelectedCategories (std::vector<juce::String> select
 {
     for (auto& button : buttons)
     {
-        const auto on = std::find (selected.begin(), selected.end(), button->getButtonText().toLowerCase()) != selected.end();
+        const auto on = std::find (selected.begin(), selected.end(), lowerCase (button->getButtonText())) != selected.end();
         button->setToggleState (on, juce::dontSendNotification);
     }
     selectedCategories = std::move (selected);

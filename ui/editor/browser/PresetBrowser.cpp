@@ -1,9 +1,9 @@
 #include "ui/editor/browser/PresetBrowser.h"
 
+#include "presets/LetterCase.h"
 #include "presets/Preset.h"
 #include "presets/PresetDirectory.h"
 #include "presets/PresetName.h"
-#include "presets/UpperCase.h"
 #include "ui/graphics/EditorMetrics.h"
 #include "ui/graphics/EmbeddedFonts.h"
 #include "ui/graphics/Palette.h"
@@ -143,7 +143,7 @@ void PresetBrowser::selectPreset (Preset* preset, const std::vector<juce::String
     for (auto& button : categoriesSelector->buttons)
     {
         const bool outlined = preset != nullptr
-                           && std::find (categories.begin(), categories.end(), button->getButtonText().toLowerCase()) != categories.end();
+                           && std::find (categories.begin(), categories.end(), lowerCase (button->getButtonText())) != categories.end();
         button->setColour (juce::TextButton::textColourOffId, outlined ? juce::Colours::white : juce::Colour (0x00000000));
     }
 

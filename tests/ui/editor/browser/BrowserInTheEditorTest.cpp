@@ -6,6 +6,7 @@
 
 #include "BrowserTestSupport.h"
 #include "EditorTestRig.h"
+#include "juce/ScopedLocale.h"
 
 #include "presets/DataFolders.h"
 #include "presets/PresetListing.h"
@@ -556,4 +557,49 @@ TEST_F (EditorTest, SaveWritesTheLoadedFileWhateverItsName)
         EXPECT_EQ (manager.getCurrentPreset()->path, file.getFullPathName());
     }
     EXPECT_EQ (folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), (int) std::size (names)) << "no other file written";
+}
+
+// The editor in a host on a Turkish desktop, whose locale turns i into İ and I into ı: it opens on
+// ELECTRICITY, its category buttons read and filter as in any other locale, the browser shows a
+// user's category "LOFI" as lofi, and SAVE writes it so.
+TEST_F (EditorTest, NamesAndCategoriesAreTheSameInATurkishLocale)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs an X display";
+
+    TemporaryHome home;
+    const auto lofi = home.userPresets().getChildFile ("Lofi Keys.nbprs");
+    ASSERT_TRUE (lofi.getParentDirectory().createDirectory());
+    ASSERT_TRUE (lofi.replaceWithText ("<plist><dict><key>Categories</key><array><string>LOFI</string><string>Experimental</string>"
+                                       "</array><key>Volume</key><real>-12</real></dict></plist>"));
+    const ScopedLocale turkish ("tr_TR.UTF-8");
+    ASSERT_TRUE (turkish.isSet()) << "neither installed nor made with localedef";
+
+    Instance instance;
+    auto& editor = *instance.editor;
+    auto& manager = instance.processor->getPresetManager();
+    auto& browser = *editor.header->presetBrowser;
+    EXPECT_EQ (editor.header->presetNameButton->getButtonText(), "ELECTRICITY");
+
+    std::vector<juce::String> buttons;
+    for (auto& button : browser.categoriesSelector->buttons)
+        buttons.push_back (button->getButtonText());
+    EXPECT_EQ (buttons, (std::vector<juce::String> { "ARPEGGIATOR", "BASS", "DRUM", "EXPERIMENTAL", "FXS", "LEAD", "MPE" }));
+
+    browser.categoriesSelector->buttons[3]->setToggleState (true, juce::sendNotificationSync);
+    EXPECT_EQ (manager.selectedCategories, std::vector<juce::String> { "experimental" });
+    const auto filtered = manager.getFilteredPresets();
+    EXPECT_TRUE (std::any_of (filtered.begin(), filtered.end(), [] (const Preset* p) { return p->name == "LOFI KEYS"; }));
+
+    Preset* keys = nullptr;
+    for (auto* preset : filtered)
+        if (preset->name == "LOFI KEYS")
+            keys = preset;
+    ASSERT_NE (keys, nullptr);
+    ASSERT_TRUE (editor.presetSelected (keys).wasOk());
+    EXPECT_EQ (manager.getCategories (keys), (std::vector<juce::String> { "lofi", "experimental" }));
+    const auto result = editor.savePreset (manager.getCurrentPreset());
+    ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+    for (const char* category : { "<string>lofi</string>", "<string>experimental</string>" })
+        EXPECT_TRUE (lofi.loadFileAsString().contains (category)) << lofi.loadFileAsString();
 }

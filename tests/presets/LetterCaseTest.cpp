@@ -1,9 +1,11 @@
-// Preset names upper-cased alike in every C library locale: each small letter the editor's
-// typefaces draw becomes the capital they draw, checked against the C library's Unicode tables.
+// Letter case alike in every C library locale: each small letter the editor's typefaces draw
+// becomes the capital they draw, checked against the C library's Unicode tables; lower case and
+// case-blind comparisons follow the same table, also where the host's locale is Turkish.
 
-#include "presets/UpperCase.h"
+#include "presets/LetterCase.h"
 
 #include "FontBinaryData.h"
+#include "juce/ScopedLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +65,7 @@ std::set<juce::juce_wchar> charactersOf (const void* fontData, int size)
 }
 } // namespace
 
-TEST (UpperCase, NamesInTheLanguagesTheTypefaceDraws)
+TEST (LetterCase, NamesInTheLanguagesTheTypefaceDraws)
 {
     const struct
     {
@@ -86,7 +88,7 @@ TEST (UpperCase, NamesInTheLanguagesTheTypefaceDraws)
 
 // A host state may name a preset of a megabyte, and the name is upper-cased to look it up: linear
 // time (appending a letter at a time to a juce::String took seconds for it).
-TEST (UpperCase, AMegabyteNameInLinearTime)
+TEST (LetterCase, AMegabyteNameInLinearTime)
 {
     const juce::String name (std::string (1 << 20, 'x'));
     const auto start = std::chrono::steady_clock::now();
@@ -99,7 +101,7 @@ TEST (UpperCase, AMegabyteNameInLinearTime)
 
 // Every small letter of the typefaces whose capital they draw maps to it, and nothing maps to a
 // character they cannot draw.
-TEST (UpperCase, CoversEveryLetterTheTypefacesDrawInBothCases)
+TEST (LetterCase, CoversEveryLetterTheTypefacesDrawInBothCases)
 {
     const auto light = charactersOf (FontBinaryData::Oswald_300Light_ttf, FontBinaryData::Oswald_300Light_ttfSize);
     const auto bold = charactersOf (FontBinaryData::Oswald_700Bold_ttf, FontBinaryData::Oswald_700Bold_ttfSize);
@@ -128,5 +130,59 @@ TEST (UpperCase, CoversEveryLetterTheTypefacesDrawInBothCases)
         {
             EXPECT_TRUE (light.count (c) == 1 && light.count (upperCaseLetter (c)) == 1) << std::hex << c;
         }
+    }
+}
+
+// Lower case is the table read backwards: every capital it makes turns back into the small letter
+// it came from (I into i, not the dotless ı; a digraph's capital into its small form), and a
+// letter that is lowered keeps its capital.
+TEST (LetterCase, LowerCaseIsTheUpperCaseTableReadBackwards)
+{
+    const std::set<juce::juce_wchar> smallFormsOfAnother { 0x0131, 0x017f, 0x01c5, 0x01c8, 0x01cb, 0x01f2 };
+    int lowered = 0;
+    for (juce::juce_wchar c = 0; c < 0x110000; ++c)
+    {
+        const auto lower = lowerCaseLetter (c);
+        if (lower != c)
+        {
+            ++lowered;
+            EXPECT_EQ (upperCaseLetter (lower), upperCaseLetter (c)) << std::hex << c;
+            EXPECT_EQ (lowerCaseLetter (lower), lower) << std::hex << c;
+        }
+        if (upperCaseLetter (c) != c && smallFormsOfAnother.count (c) == 0)
+        {
+            EXPECT_EQ (lowerCaseLetter (upperCaseLetter (c)), c) << std::hex << c;
+        }
+    }
+    EXPECT_GT (lowered, 300);
+}
+
+// Names, categories and typed words read alike whatever locale the host sets, a Turkish one
+// (whose C library turns i into İ and I into ı) and an Azerbaijani one included.
+TEST (LetterCase, TheSameInEveryLocale)
+{
+    for (const char* locale : { "C", "tr_TR.UTF-8", "az_AZ.UTF-8" })
+    {
+        SCOPED_TRACE (locale);
+        const ScopedLocale inForce (locale);
+        ASSERT_TRUE (inForce.isSet()) << "neither installed nor made with localedef";
+
+        EXPECT_EQ (upperCase ("Electricity"), "ELECTRICITY");
+        EXPECT_EQ (lowerCase ("LOFI Experimental"), "lofi experimental");
+        EXPECT_EQ (lowerCase (juce::CharPointer_UTF8 ("STRA\xe1\xba\x9e" "E \xc7\x85")), juce::String (juce::CharPointer_UTF8 ("stra\xc3\x9f" "e \xc7\x86")));
+        EXPECT_EQ (upperCase (juce::CharPointer_UTF8 ("\xc4\xb1")), "I"); // the dotless i has the capital I
+        EXPECT_EQ (lowerCase (juce::CharPointer_UTF8 ("\xc4\xb0")), juce::String (juce::CharPointer_UTF8 ("\xc4\xb0"))) << "no capital the typeface lacks a small letter for";
+
+        EXPECT_TRUE (equalsIgnoringCase ("PITCH", "Pitch"));
+        EXPECT_TRUE (equalsIgnoringCase ("filtercutoff", "FilterCutoff"));
+        EXPECT_TRUE (equalsIgnoringCase (juce::CharPointer_UTF8 ("B\xc3\xa4ss"), juce::CharPointer_UTF8 ("B\xc3\x84SS")));
+        EXPECT_FALSE (equalsIgnoringCase ("Osc 2", "Osc 2 "));
+        EXPECT_FALSE (equalsIgnoringCase ("Osc", "Osc 2"));
+        EXPECT_FALSE (equalsIgnoringCase (juce::CharPointer_UTF8 ("\xc4\xb0"), "I"));
+        EXPECT_TRUE (startsWithIgnoringCase ("HTTPS://x", "https://"));
+        EXPECT_FALSE (startsWithIgnoringCase ("http", "https://"));
+        EXPECT_TRUE (endsWithIgnoringCase ("Lead.NBPRS", ".nbprs"));
+        EXPECT_TRUE (endsWithIgnoringCase ("5 MS", "ms"));
+        EXPECT_FALSE (endsWithIgnoringCase ("s", "ms"));
     }
 }

@@ -1,4 +1,4 @@
-#include "presets/UpperCase.h"
+#include "presets/LetterCase.h"
 
 #include <iterator>
 #include <vector>
@@ -66,6 +66,26 @@ constexpr CaseRun runs[] = {
     { 0x1e81, 0x1e85, -1, 2 },
     { 0x1ea1, 0x1ef9, -1, 2 },    // Vietnamese
 };
+
+bool isSmallFormOfAnother (juce::juce_wchar c) noexcept
+{
+    // Small letters whose capital is another's: the dotless i and the long s (I is i's, S is s's),
+    // and the title case of the digraphs DŽ, LJ, NJ and DZ.
+    return c == 0x0131 || c == 0x017f || c == 0x01c5 || c == 0x01c8 || c == 0x01cb || c == 0x01f2;
+}
+
+template <typename MapLetter>
+juce::String mapped (const juce::String& text, MapLetter mapLetter)
+{
+    // Appending to a juce::String looks for its end each time, which is quadratic over a long
+    // name (a host state may name a preset of a megabyte): the letters are gathered first.
+    std::vector<juce::juce_wchar> letters;
+    letters.reserve (text.getNumBytesAsUTF8() + 1);
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        letters.push_back (mapLetter (p.getAndAdvance()));
+    letters.push_back (0);
+    return juce::String (juce::CharPointer_UTF32 (letters.data()));
+}
 } // namespace
 
 juce::juce_wchar upperCaseLetter (juce::juce_wchar c) noexcept
@@ -80,14 +100,52 @@ juce::juce_wchar upperCaseLetter (juce::juce_wchar c) noexcept
     return c;
 }
 
+juce::juce_wchar lowerCaseLetter (juce::juce_wchar c) noexcept
+{
+    if (c == 0x01c5 || c == 0x01c8 || c == 0x01cb || c == 0x01f2)
+        return c + 1; // a digraph's title case: its small form follows it
+
+    for (const auto& run : runs)
+    {
+        const auto small = (juce::juce_wchar) ((int) c - run.offset);
+        if (small >= run.first && small <= run.last && (small - run.first) % (juce::juce_wchar) run.step == 0
+            && ! isSmallFormOfAnother (small))
+            return small;
+    }
+    return c;
+}
+
 juce::String upperCase (const juce::String& text)
 {
-    // Appending to a juce::String looks for its end each time, which is quadratic over a long
-    // name (a host state may name a preset of a megabyte): the letters are gathered first.
-    std::vector<juce::juce_wchar> letters;
-    letters.reserve (text.getNumBytesAsUTF8() + 1);
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-        letters.push_back (upperCaseLetter (p.getAndAdvance()));
-    letters.push_back (0);
-    return juce::String (juce::CharPointer_UTF32 (letters.data()));
+    return mapped (text, upperCaseLetter);
+}
+
+juce::String lowerCase (const juce::String& text)
+{
+    return mapped (text, lowerCaseLetter);
+}
+
+bool equalsIgnoringCase (const juce::String& a, const juce::String& b)
+{
+    auto p = a.getCharPointer(), q = b.getCharPointer();
+    for (;;)
+    {
+        const auto x = p.getAndAdvance(), y = q.getAndAdvance();
+        if (x != y && upperCaseLetter (x) != upperCaseLetter (y))
+            return false;
+        if (x == 0)
+            return true;
+    }
+}
+
+bool startsWithIgnoringCase (const juce::String& text, const juce::String& start)
+{
+    const auto length = start.length();
+    return text.length() >= length && equalsIgnoringCase (text.substring (0, length), start);
+}
+
+bool endsWithIgnoringCase (const juce::String& text, const juce::String& end)
+{
+    const auto length = end.length();
+    return text.length() >= length && equalsIgnoringCase (text.substring (text.length() - length), end);
 }
