@@ -4,6 +4,8 @@
 
 #include "EditorTestRig.h"
 
+#include "AllocationCounter.h"
+#include "WriteCallCounter.h"
 #include "juce/MessageLoop.h"
 
 #include "engine/parameters/NimboParameterList.h"
@@ -266,7 +268,7 @@ TEST_F (Window, TwoInstancesWindowsEachDrawAtTheirOwnSize)
             editor = nullptr;
         }
 
-        // As the window shows after its attachments' updates and a tick.
+        // As the window shows once its messages are served and its timer has ticked.
         juce::Image picture()
         {
             runMessageLoop (30);
@@ -536,6 +538,68 @@ TEST_F (Window, AnswersRealMouseGestures)
     EXPECT_TRUE (e.header->presetBrowser->isVisible());
     window->clickCentre (*e.header->presetNameButton);
     EXPECT_FALSE (e.header->presetBrowser->isVisible());
+}
+
+namespace
+{
+// What JUCE's VST3 wrapper does with a block's automation, on the audio thread: every changed
+// parameter is set and announced (no gesture), then the block renders.
+struct HostBlocks
+{
+    void play (juce::AudioProcessor& processor, const std::vector<juce::AudioProcessorParameter*>& automated, float phase)
+    {
+        for (std::size_t i = 0; i < automated.size(); ++i)
+            automated[i]->setValueNotifyingHost (0.5f + 0.4f * std::sin (phase + (float) i));
+        processor.processBlock (buffer, midi);
+    }
+
+    juce::AudioBuffer<float> buffer { 2, 128 };
+    juce::MidiBuffer midi;
+};
+} // namespace
+
+// With the editor open, host automation only stores values on the audio thread: setting and
+// announcing every parameter and rendering the block allocate nothing and write nothing (posting
+// a message is a write to JUCE's queue on Linux). The knobs show the values at the editor's tick.
+TEST_F (Window, AutomationWithTheEditorOpenAllocatesAndPostsNothingOnTheAudioThread)
+{
+    auto& e = openAtDesignSize();
+    e.timerCallback();
+    std::vector<juce::AudioProcessorParameter*> automated;
+    for (auto* p : processor->getParameters())
+        automated.push_back (p);
+
+    // Blocks paced as a device paces them, while the message thread serves its queue and the
+    // editor ticks.
+    std::size_t allocations = 0;
+    long writes = 0;
+    bool counted = false;
+    std::atomic<bool> done { false };
+    std::thread audio ([&] {
+        HostBlocks host;
+        host.play (*processor, automated, 0.0f); // the first block's own work
+        WriteCallCounter writeCalls;
+        AllocationCounter counter;
+        for (int block = 1; block <= 50; ++block)
+        {
+            host.play (*processor, automated, 0.3f * (float) block);
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+        allocations = counter.count();
+        writes = writeCalls.count();
+        counted = writeCalls.available();
+        done = true;
+    });
+    runMessageLoopUntil ([&] { return done.load(); });
+    audio.join();
+    EXPECT_EQ (allocations, 0u);
+    ASSERT_TRUE (counted) << "this system does not account a thread's write calls";
+    EXPECT_EQ (writes, 0) << "the audio thread posted messages";
+
+    auto* volume = findChild<juce::Slider> (block (Volume));
+    ASSERT_NE (volume, nullptr);
+    e.timerCallback();
+    EXPECT_NEAR (volume->getValue(), plain ("Volume"), 0.01);
 }
 
 // The header's buttons and the page buttons act on a click only: none keeps the keyboard focus, so
