@@ -3,6 +3,7 @@
 
 #include "processor/BlockSegment.h"
 #include "processor/HostState.h"
+#include "processor/ParameterEdit.h"
 #include "processor/SettingsFile.h"
 #include "processor/SettingsFileLock.h"
 #include "processor/SettingsStore.h"
@@ -492,7 +493,8 @@ TEST (Processor, APresetLoadLeavesTheParametersOwnValuesInTheState)
     const float rate = plain (p, "ArpeggiatorFreeRate");
     EXPECT_NE (rate, 250.0f) << "250 ms lies between two steps of the rate";
     p.undoManager.beginNewTransaction();
-    setPlain (p, "ArpeggiatorFreeRate", 500.0f);
+    auto& freeRate = hostParameter (p, "ArpeggiatorFreeRate");
+    ParameterEdit::apply (&p.undoManager, freeRate, freeRate.convertTo0to1 (500.0f)); // as the editor edits
     p.copyState();
     p.undoManager.undo();
     p.copyState();

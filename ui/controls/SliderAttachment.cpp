@@ -61,7 +61,7 @@ void SliderAttachment::sliderValueChanged (juce::Slider*)
     if (ignoreCallbacks)
         return;
 
-    ParameterEdits::assignPlainValue (&parameter, (float) slider.getValue());
+    ParameterEdits::assignPlainValue (&state, &parameter, (float) slider.getValue());
     // The slider shows what the parameter took (its step, its range) at once, as with JUCE's.
     refresh();
 }

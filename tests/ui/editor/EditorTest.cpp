@@ -471,7 +471,7 @@ TEST_F (Window, AnswersRealMouseGestures)
     drag (*window, *knob, knob->getLocalBounds().getCentre(), { 0, -60 });
     const float dragged = processor->kernel->getParameterValue (Volume);
     EXPECT_GT (dragged, volumeBefore + 1.0f);
-    processor->parameters.copyState(); // the state writes its undo history when it flushes
+    processor->parameters.copyState(); // a flush of the state's tree adds nothing to undo
     e.timerCallback();
     EXPECT_TRUE (e.header->presetNameButton->getButtonText().startsWith ("*"));
     ASSERT_TRUE (e.header->undoButton->isEnabled());
@@ -557,6 +557,58 @@ struct HostBlocks
     juce::MidiBuffer midi;
 };
 } // namespace
+
+// Undo takes back what the user did in the editor, never what the host did: a knob turned, then
+// four other parameters automated as the VST3 wrapper delivers automation, while the parameter
+// state flushes and the editor ticks. One undo puts the knob back and leaves the automation where
+// the host left it, and the history does not grow with the automation.
+TEST_F (Window, UndoTakesBackTheKnobTurnedAndNeverTheHostsAutomation)
+{
+    auto& e = openAtDesignSize (2);
+    showInAWindow();
+    auto& history = processor->undoManager;
+
+    const float driveBefore = plain ("PreFilterDrive");
+    auto* knob = findChild<juce::Slider> (block (PreFilterDrive));
+    ASSERT_NE (knob, nullptr);
+    drag (*window, *knob, knob->getLocalBounds().getCentre(), { 0, -60 });
+    const float turned = plain ("PreFilterDrive");
+    ASSERT_GT (turned, driveBefore + 1.0f);
+    processor->parameters.copyState();
+    const int units = history.getNumberOfUnitsTakenUpByStoredCommands();
+    ASSERT_EQ (history.getUndoDescriptions().size(), 1);
+
+    std::vector<juce::AudioProcessorParameter*> automated;
+    for (const char* id : { "FilterCutoff", "FilterResonance", "LfoAmount1", "Volume" })
+        automated.push_back (&parameter (id));
+    for (int block = 0; block < 200; ++block)
+    {
+        std::thread audio ([&] { HostBlocks().play (*processor, automated, 0.1f * (float) block); });
+        audio.join();
+        processor->parameters.copyState(); // the state flushes its tree, as on its timer
+        e.timerCallback();
+    }
+    EXPECT_EQ (history.getNumberOfUnitsTakenUpByStoredCommands(), units) << "the automation entered the history";
+    EXPECT_EQ (history.getUndoDescriptions().size(), 1);
+
+    std::vector<float> hostLeft;
+    for (auto* p : automated)
+        hostLeft.push_back (p->getValue());
+    window->clickCentre (*e.header->undoButton);
+    EXPECT_FLOAT_EQ (plain ("PreFilterDrive"), driveBefore);
+    for (std::size_t i = 0; i < automated.size(); ++i)
+        EXPECT_EQ (automated[i]->getValue(), hostLeft[i]) << automated[i]->getName (32) << " was undone";
+    e.timerCallback();
+    EXPECT_NEAR (knob->getValue(), driveBefore, 0.01) << "the knob shows the value undone at the next tick";
+
+    ASSERT_TRUE (history.canRedo());
+    history.redo();
+    EXPECT_FLOAT_EQ (plain ("PreFilterDrive"), turned);
+
+    // A preset load starts the history afresh, as a host's restore of its state does.
+    e.presetSelected (processor->getPresetManager().getFilteredPresets()[1]);
+    EXPECT_FALSE (history.canUndo() || history.canRedo());
+}
 
 // With the editor open, host automation only stores values on the audio thread: setting and
 // announcing every parameter and rendering the block allocate nothing and write nothing (posting
