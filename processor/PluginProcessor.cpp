@@ -277,7 +277,17 @@ void PluginProcessor::loadState (juce::ValueTree state)
     holdParameterSteps (state);
     kernel->requestReset();
     parameters.replaceState (state);
-    undoManager.clearUndoHistory();
+    forgetEditHistory();
+}
+
+void PluginProcessor::forgetEditHistory()
+{
+    // The history belongs to the message thread (the editor's edits, undo and redo); a state a
+    // host restores on another thread has it cleared at the timer's next tick.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        undoManager.clearUndoHistory();
+    else
+        editHistoryStale = true;
 }
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destination)
@@ -357,4 +367,6 @@ void PluginProcessor::timerCallback()
     // Sorting the list and reading the settings file belong here, never on the audio thread.
     presetManager->refreshListIfChanged();
     flushPendingParameters();
+    if (editHistoryStale.exchange (false))
+        undoManager.clearUndoHistory();
 }

@@ -19,6 +19,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -125,6 +126,7 @@ private:
     void timerCallback() override;
     void readPlayHead();
     void holdParameterSteps (juce::ValueTree& state) const;
+    void forgetEditHistory();
 
     // Shared with every instance in the process that uses the same file; this instance's
     // listener (`settingsOwner`) hears of each store.
@@ -133,6 +135,7 @@ private:
     std::unique_ptr<PresetManager> presetManager;
     juce::HashMap<juce::String, int> indexById;
     const double timeOrigin;
+    std::atomic<bool> editHistoryStale { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };
