@@ -5,6 +5,7 @@
 #include "processor/BlockSegment.h"
 #include "processor/HostParameterLayout.h"
 #include "processor/HostState.h"
+#include "processor/ParameterEdit.h"
 #include "processor/SettingsStore.h"
 #include "presets/ParameterState.h"
 
@@ -45,7 +46,10 @@ juce::PropertiesFile::Options PluginProcessor::settingsOptions()
 PluginProcessor::PluginProcessor (const BusesProperties& buses, DSPKernel* kernelToUse, PresetManager* manager)
     : juce::AudioProcessor (buses),
       kernel (kernelToUse),
-      parameters (*this, &undoManager, parametersType, HostParameterLayout::build (kernel->getParameterList())),
+      // No undo history for the state: it would record every value it writes into its tree, the
+      // host's automation too, all into the undo step in progress. The user's edits go into
+      // `undoManager` as they are made.
+      parameters (*this, nullptr, parametersType, HostParameterLayout::build (kernel->getParameterList())),
       presetManager (manager),
       timeOrigin (tenthsOfMillisecondsNow())
 {
@@ -216,7 +220,7 @@ void PluginProcessor::randomise()
         if (juce::approximatelyEqual (current, value))
             continue;
 
-        host->setValueNotifyingHost (host->convertTo0to1 (host->getNormalisableRange().snapToLegalValue (value)));
+        ParameterEdit::apply (&undoManager, *host, host->convertTo0to1 (host->getNormalisableRange().snapToLegalValue (value)));
     }
 }
 
@@ -247,8 +251,9 @@ void PluginProcessor::holdParameterSteps (juce::ValueTree& state) const
 {
     // Each value becomes the one its parameter will hold: the parameter state takes a value to
     // the parameter's normalised range and back, landing on the nearest of its steps. A state
-    // tree that keeps the value as loaded differs from its parameter, and the first flush after
-    // an undo would write the difference back as an undo step of its own, dropping the redo.
+    // tree that kept the value as loaded would differ from its parameter until the state next
+    // flushes (for good when the parameter held that step already): a state saved meanwhile
+    // would not be what plays.
     for (auto child : state)
     {
         auto* host = parameters.getParameter (child.getProperty (idProperty).toString());
@@ -272,6 +277,17 @@ void PluginProcessor::loadState (juce::ValueTree state)
     holdParameterSteps (state);
     kernel->requestReset();
     parameters.replaceState (state);
+    forgetEditHistory();
+}
+
+void PluginProcessor::forgetEditHistory()
+{
+    // The history belongs to the message thread (the editor's edits, undo and redo); a state a
+    // host restores on another thread has it cleared at the timer's next tick.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        undoManager.clearUndoHistory();
+    else
+        editHistoryStale = true;
 }
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destination)
@@ -351,4 +367,6 @@ void PluginProcessor::timerCallback()
     // Sorting the list and reading the settings file belong here, never on the audio thread.
     presetManager->refreshListIfChanged();
     flushPendingParameters();
+    if (editHistoryStale.exchange (false))
+        undoManager.clearUndoHistory();
 }

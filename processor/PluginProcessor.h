@@ -1,8 +1,8 @@
 #pragma once
 
-// The generic plug-in layer: owns the engine kernel, the host parameters and their state tree
-// with its undo history, the settings file and the preset library; cuts host blocks into
-// segments at note events; saves and restores the host state.
+// The generic plug-in layer: owns the engine kernel, the host parameters and their state tree,
+// the history of the user's edits, the settings file and the preset library; cuts host blocks
+// into segments at note events; saves and restores the host state.
 //
 // Threads. The host's message thread builds, prepares, saves and restores; the audio thread
 // runs processBlock. A parameter change may arrive on either (the VST3 wrapper applies automation
@@ -14,10 +14,12 @@
 #include "engine/kernel/DSPKernel.h"
 #include "presets/PresetManager.h"
 #include "presets/PresetManagerDelegate.h"
+#include "processor/EditHistory.h"
 #include "processor/SettingsStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +27,7 @@
 class PluginProcessor : public juce::AudioProcessor,
                         public PresetManagerDelegate,
                         public juce::AudioProcessorValueTreeState::Listener,
+                        public EditHistory,
                         private juce::Timer
 {
 public:
@@ -70,6 +73,9 @@ public:
     // juce::AudioProcessorValueTreeState::Listener
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
+    // EditHistory
+    juce::UndoManager& getEditHistory() noexcept override { return undoManager; }
+
     virtual bool hasKeyboard() const { return false; }
     virtual void randomise();
     virtual void handleMidiEvent (const juce::uint8* bytes, int size, int samplePosition);
@@ -88,6 +94,8 @@ public:
     // The settings file's location; the tests point it at a temporary folder through HOME.
     static juce::PropertiesFile::Options settingsOptions();
 
+    // What Undo and Redo take back: the user's own edits (ParameterEdit actions), never the host's
+    // changes. The parameter state keeps no undo history. Cleared by every preset load and restore.
     juce::UndoManager undoManager;
 
     // The kernel owns the parameter descriptors the host parameters read their texts from, so it
@@ -118,6 +126,7 @@ private:
     void timerCallback() override;
     void readPlayHead();
     void holdParameterSteps (juce::ValueTree& state) const;
+    void forgetEditHistory();
 
     // Shared with every instance in the process that uses the same file; this instance's
     // listener (`settingsOwner`) hears of each store.
@@ -126,6 +135,7 @@ private:
     std::unique_ptr<PresetManager> presetManager;
     juce::HashMap<juce::String, int> indexById;
     const double timeOrigin;
+    std::atomic<bool> editHistoryStale { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

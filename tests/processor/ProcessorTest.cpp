@@ -3,6 +3,7 @@
 
 #include "processor/BlockSegment.h"
 #include "processor/HostState.h"
+#include "processor/ParameterEdit.h"
 #include "processor/SettingsFile.h"
 #include "processor/SettingsFileLock.h"
 #include "processor/SettingsStore.h"
@@ -468,6 +469,30 @@ TEST (Processor, RandomiseIsOneUndoStep)
     EXPECT_TRUE (p.copyState().isEquivalentTo (before));
 }
 
+// A restored state starts the edit history afresh; restored on a host's own thread, at the
+// processor's next tick on the message thread, which alone touches the history.
+TEST (Processor, ARestoredStateClearsTheEditHistoryFromWhicheverThread)
+{
+    Rig rig;
+    auto& p = *rig.processor;
+    juce::MemoryBlock chunk;
+    p.getStateInformation (chunk);
+    const auto edit = [&p] {
+        p.undoManager.beginNewTransaction();
+        auto& volume = hostParameter (p, "Volume");
+        ParameterEdit::apply (&p.undoManager, volume, volume.getValue() * 0.5f);
+        ASSERT_TRUE (p.undoManager.canUndo());
+    };
+
+    edit();
+    p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    EXPECT_FALSE (p.undoManager.canUndo());
+
+    edit();
+    std::thread ([&] { p.setStateInformation (chunk.getData(), (int) chunk.getSize()); }).join();
+    EXPECT_TRUE (runMessageLoopUntil ([&p] { return ! p.undoManager.canUndo(); }, 5000));
+}
+
 // A preset may hold values between a parameter's steps (the default arpeggiator rate of 250 ms
 // is one): the state keeps what the parameters took, so flushing it after an undo adds no undo
 // step of its own and the redo survives; the editor reads a host change at once.
@@ -493,7 +518,8 @@ TEST (Processor, APresetLoadLeavesTheParametersOwnValuesInTheState)
     const float rate = plain (p, "ArpeggiatorFreeRate");
     EXPECT_NE (rate, 250.0f) << "250 ms lies between two steps of the rate";
     p.undoManager.beginNewTransaction();
-    setPlain (p, "ArpeggiatorFreeRate", 500.0f);
+    auto& freeRate = hostParameter (p, "ArpeggiatorFreeRate");
+    ParameterEdit::apply (&p.undoManager, freeRate, freeRate.convertTo0to1 (500.0f)); // as the editor edits
     p.copyState();
     p.undoManager.undo();
     p.copyState();

@@ -1,7 +1,6 @@
 #include "ui/controls/ADSRContainer.h"
 
 #include "engine/parameters/Parameter.h"
-#include "ui/controls/EngineLink.h"
 #include "ui/graphics/EditorMetrics.h"
 
 #include <algorithm>
@@ -69,10 +68,12 @@ void ADSRContainer::updateShape()
 
 void ADSRContainer::attach (juce::AudioProcessorValueTreeState& state)
 {
-    if (EngineLink::liveValuesOf (state, parameter) != nullptr)
-        refreshOnTimer = true;
     for (auto& slider : sliders)
+    {
         slider->attach (state);
+        // Its faders follow their parameters on the timer.
+        refreshOnTimer = refreshOnTimer || slider->refreshOnTimer;
+    }
 }
 
 void ADSRContainer::refresh()

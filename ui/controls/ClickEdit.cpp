@@ -10,7 +10,7 @@ void write (juce::AudioProcessorValueTreeState* state, juce::RangedAudioParamete
         return;
     ParameterEdits::beginTransaction (state);
     ParameterEdits::beginGesture (parameter);
-    ParameterEdits::assignPlainValue (parameter, plainValue);
+    ParameterEdits::assignPlainValue (state, parameter, plainValue);
     ParameterEdits::endGesture (parameter);
 }
 } // namespace ClickEdit

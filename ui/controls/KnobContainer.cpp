@@ -56,6 +56,7 @@ bool KnobContainer::updateLight()
 
 void KnobContainer::refresh()
 {
+    followParameter();
     const bool liveChanged = updateLiveValue();
     const bool lightChanged = updateLight();
     // The arc and the lamp both sit inside the knob: the title needs no drawing.

@@ -2,6 +2,7 @@
 
 #include "engine/parameters/Parameter.h"
 #include "ui/controls/ClickEdit.h"
+#include "ui/controls/SliderAttachment.h"
 #include "ui/controls/StateBinding.h"
 
 #include <cmath>

@@ -99,7 +99,7 @@ void PhaserViewContainer::mouseDrag (const juce::MouseEvent& e)
         return;
 
     const float note = (float) (e.x - mouseDownPosition.x) / (float) getWidth() * 127.0f + mouseDownNote;
-    ParameterEdits::assignPlainValue (frequencyHost, noteToFrequency (note));
+    ParameterEdits::assignPlainValue (parameterState, frequencyHost, noteToFrequency (note));
 }
 
 void PhaserViewContainer::mouseUp (const juce::MouseEvent& e)

@@ -136,7 +136,7 @@ void SampleViewContainer::cursorMoved (int cursor, float position)
         ParameterEdits::beginTransaction (parameterState);
         pressPending = false;
     }
-    ParameterEdits::assignPlainValue (host, position * 100.0f);
+    ParameterEdits::assignPlainValue (parameterState, host, position * 100.0f);
 }
 
 void SampleViewContainer::resized()

@@ -3,6 +3,7 @@
 #include "engine/kernel/DSPKernel.h"
 #include "engine/parameters/Parameter.h"
 #include "ui/controls/EngineLink.h"
+#include "ui/controls/SliderAttachment.h"
 
 #include <utility>
 
@@ -37,12 +38,19 @@ void SliderContainer::attach (juce::AudioProcessorValueTreeState& state)
     sliderAttachment.reset();
     if (parameter != nullptr)
         if (auto* host = state.getParameter (juce::String (parameter->id)))
-            sliderAttachment = std::make_unique<juce::SliderParameterAttachment> (*host, *slider, state.undoManager);
+            sliderAttachment = std::make_unique<SliderAttachment> (*host, *slider, state);
 
     kernel = EngineLink::kernelOf (state);
     liveValue = EngineLink::liveValuesOf (state, parameter);
-    if (liveValue != nullptr)
+    // The slider follows its parameter on the timer, as the live value does.
+    if (sliderAttachment != nullptr || liveValue != nullptr)
         refreshOnTimer = true;
+}
+
+void SliderContainer::followParameter()
+{
+    if (sliderAttachment != nullptr)
+        sliderAttachment->refresh();
 }
 
 void SliderContainer::setAccentColour (juce::Colour colour)
@@ -83,6 +91,7 @@ bool SliderContainer::updateLiveValue()
 
 void SliderContainer::refresh()
 {
+    followParameter();
     // The live value shows inside the slider only: the title needs no drawing.
     if (updateLiveValue())
         repaint (slider->getBoundsInParent());

@@ -1,9 +1,9 @@
 #pragma once
 
 // A vertical fader bound to one continuous parameter (container type 0). The slider is attached
-// to its host parameter (range, value, one undo transaction per drag); while the engine modulates
-// the parameter, the block also shows the live value beside the set one, read from the kernel on
-// the editor's timer. Knobs and the envelope block build on it.
+// to its host parameter (range, value, one undo step per drag) and follows it on the editor's
+// timer; while the engine modulates the parameter, the block also shows the live value beside
+// the set one, read from the kernel on the same timer. Knobs and the envelope block build on it.
 
 #include "ui/controls/UIContainer.h"
 #include "ui/graphics/CustomSlider.h"
@@ -34,6 +34,8 @@ public:
     float lastLiveValue = 0.0f;
 
 protected:
+    // Shows a value the host gave the parameter since the last tick.
+    void followParameter();
     // Hands the look-and-feel a new live value; false when the value is unchanged.
     bool updateLiveValue();
 };

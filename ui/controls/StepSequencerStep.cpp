@@ -82,7 +82,7 @@ void StepSequencerStep::mouseDrag (const juce::MouseEvent& e)
 
     dragged = true;
     const float proportion = juce::jlimit (0.0f, 1.0f, 1.0f - (float) e.y / h);
-    ParameterEdits::assignPlainValue (hostParameter, hostParameter->convertFrom0to1 (proportion));
+    ParameterEdits::assignPlainValue (parameterState, hostParameter, hostParameter->convertFrom0to1 (proportion));
 }
 
 void StepSequencerStep::mouseUp (const juce::MouseEvent& e)
@@ -92,7 +92,7 @@ void StepSequencerStep::mouseUp (const juce::MouseEvent& e)
 
     // A click without a drag flips the step between its range's ends.
     if (! dragged)
-        ParameterEdits::assignPlainValue (hostParameter, hostParameter->convertFrom0to1 (wasAboveMinimum ? 0.0f : 1.0f));
+        ParameterEdits::assignPlainValue (parameterState, hostParameter, hostParameter->convertFrom0to1 (wasAboveMinimum ? 0.0f : 1.0f));
     endGesture();
 }
 

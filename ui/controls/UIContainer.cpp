@@ -2,6 +2,7 @@
 
 #include "engine/parameters/Parameter.h"
 #include "ui/controls/DisplayName.h"
+#include "ui/controls/SliderAttachment.h"
 #include "ui/graphics/EditorMetrics.h"
 #include "ui/graphics/EmbeddedFonts.h"
 #include "ui/graphics/IconPath.h"

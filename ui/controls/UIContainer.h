@@ -18,6 +18,7 @@
 
 class IconPath;
 class ParameterBase;
+class SliderAttachment;
 
 class UIContainer : public juce::Component
 {
@@ -74,7 +75,7 @@ public:
     float currentTitleHeight = 24.0f;
     bool showTitle = true;
     std::unique_ptr<juce::Label> titleLabel;
-    std::unique_ptr<juce::SliderParameterAttachment> sliderAttachment;
+    std::unique_ptr<SliderAttachment> sliderAttachment;
     std::string title;
     std::unique_ptr<IconPath> icon;
     juce::Path iconPath;

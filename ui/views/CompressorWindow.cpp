@@ -99,9 +99,9 @@ void CompressorWindow::mouseDrag (const juce::MouseEvent& e)
     const float D = std::sqrt (W * W + H * H);
     const float dx = e.position.x - pressPosition.x, dy = e.position.y - pressPosition.y;
 
-    const auto set = [] (juce::AudioParameterFloat* parameter, float normalised) {
+    const auto set = [this] (juce::AudioParameterFloat* parameter, float normalised) {
         if (parameter != nullptr)
-            ParameterEdits::assignPlainValue (parameter, parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalised)));
+            ParameterEdits::assignPlainValue (state, parameter, parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalised)));
     };
     set (firstParameter, 0.7071f * (dx - dy) / D + firstAtPress);
     set (secondParameter, 0.7071f * (dx + dy) / (D / 2.0f) + secondAtPress);

@@ -150,7 +150,7 @@ void CurveSequencerGrid::assignShape (CurveSequencerStep& step, int newShape)
 {
     step.shape.store (newShape);
     step.footer->shape.store (newShape);
-    ParameterEdits::assignPlainValue (step.shapeHostParameter, (float) newShape);
+    ParameterEdits::assignPlainValue (state, step.shapeHostParameter, (float) newShape);
 }
 
 void CurveSequencerGrid::mouseDown (const juce::MouseEvent& e)
@@ -187,7 +187,7 @@ void CurveSequencerGrid::mouseDrag (const juce::MouseEvent& e)
         return;
     const float c = snapped (juce::jlimit (0.0f, 1.0f, (f - (float) e.y) / f));
     step->value.store (c);
-    ParameterEdits::assignPlainValue (step->valueHostParameter, (step->rangeEnd - step->rangeStart) * c + step->rangeStart);
+    ParameterEdits::assignPlainValue (state, step->valueHostParameter, (step->rangeEnd - step->rangeStart) * c + step->rangeStart);
 }
 
 void CurveSequencerGrid::mouseUp (const juce::MouseEvent& e)

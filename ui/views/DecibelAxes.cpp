@@ -31,8 +31,8 @@ void drawFrame (juce::Graphics& g, float width, float height, juce::Colour colou
     g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, width, height), thickness);
 }
 
-void dragThresholds (const std::vector<ThresholdDrag>& drags, float pressHeight, float heightProportion, float range,
-                     juce::AudioParameterFloat* high, juce::AudioParameterFloat* low)
+void dragThresholds (juce::AudioProcessorValueTreeState* state, const std::vector<ThresholdDrag>& drags, float pressHeight,
+                     float heightProportion, float range, juce::AudioParameterFloat* high, juce::AudioParameterFloat* low)
 {
     for (const auto& drag : drags)
     {
@@ -40,14 +40,14 @@ void dragThresholds (const std::vector<ThresholdDrag>& drags, float pressHeight,
             continue;
 
         const float decibels = juce::jlimit (-range, 0.0f, (heightProportion - pressHeight + drag.start) * range - range);
-        ParameterEdits::assignPlainValue (drag.parameter, decibels);
+        ParameterEdits::assignPlainValue (state, drag.parameter, decibels);
 
         if (high == nullptr || low == nullptr)
             continue;
         if (drag.parameter == high && high->get() < low->get())
-            ParameterEdits::assignPlainValue (low, high->get());
+            ParameterEdits::assignPlainValue (state, low, high->get());
         else if (drag.parameter == low && low->get() > high->get())
-            ParameterEdits::assignPlainValue (high, low->get());
+            ParameterEdits::assignPlainValue (state, high, low->get());
     }
 }
 } // namespace DecibelAxes

@@ -28,7 +28,8 @@ struct ThresholdDrag
 
 // Sets every dragged threshold to its proportion at the press moved by (heightProportion -
 // pressHeight), in dB within -range..0; a high threshold pushed below the low one carries the
-// low one along, and a low one pushed above the high one carries the high one.
-void dragThresholds (const std::vector<ThresholdDrag>& drags, float pressHeight, float heightProportion, float range,
-                     juce::AudioParameterFloat* high, juce::AudioParameterFloat* low);
+// low one along, and a low one pushed above the high one carries the high one. Each is the
+// user's edit in the undo step in progress of the history behind the state.
+void dragThresholds (juce::AudioProcessorValueTreeState* state, const std::vector<ThresholdDrag>& drags, float pressHeight,
+                     float heightProportion, float range, juce::AudioParameterFloat* high, juce::AudioParameterFloat* low);
 } // namespace DecibelAxes

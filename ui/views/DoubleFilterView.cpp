@@ -358,7 +358,7 @@ void DoubleFilterView::setParameterFromPosition (float proportion, juce::RangedA
         return;
 
     const bool isFrequency = parameter == hostParameters[firstFrequency] || parameter == hostParameters[secondFrequency];
-    ParameterEdits::assignPlainValue (parameter, isFrequency ? NoteScale::frequencyAt (proportion, *range)
+    ParameterEdits::assignPlainValue (state, parameter, isFrequency ? NoteScale::frequencyAt (proportion, *range)
                                                              : range->start + proportion * (range->end - range->start));
 }
 

@@ -46,7 +46,7 @@ void DoubleSliderView::repaintIfDirty()
 void DoubleSliderView::setFrequencyFromPosition (float position, juce::RangedAudioParameter* parameter, const ParameterRangeInfo* range)
 {
     if (range != nullptr)
-        ParameterEdits::assignPlainValue (parameter, NoteScale::frequencyAt (position, *range));
+        ParameterEdits::assignPlainValue (state, parameter, NoteScale::frequencyAt (position, *range));
 }
 
 void DoubleSliderView::mouseDown (const juce::MouseEvent& e)

@@ -38,7 +38,7 @@ void FilterView::setParameterValue (float proportion, juce::RangedAudioParameter
 
     const float noteStart = frequencyToNote (range->start);
     const float noteEnd = frequencyToNote (range->end);
-    ParameterEdits::assignPlainValue (parameter, noteToFrequency (noteStart + proportion * (noteEnd - noteStart)));
+    ParameterEdits::assignPlainValue (state, parameter, noteToFrequency (noteStart + proportion * (noteEnd - noteStart)));
 }
 
 void FilterView::resized()

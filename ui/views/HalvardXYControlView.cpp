@@ -101,14 +101,14 @@ void HalvardXYControlView::mouseDown (const juce::MouseEvent& e)
     ParameterEdits::beginGesture (stopParameter);
     dragging = true;
     setPositionFromMouse (e);
-    ParameterEdits::assignPlainValue (stopParameter, 1.0f);
+    ParameterEdits::assignPlainValue (state, stopParameter, 1.0f);
 }
 
 void HalvardXYControlView::mouseUp (const juce::MouseEvent& e)
 {
     if (! e.mods.isRightButtonDown() && dragging)
     {
-        ParameterEdits::assignPlainValue (stopParameter, 0.0f);
+        ParameterEdits::assignPlainValue (state, stopParameter, 0.0f);
         ParameterEdits::endGesture (stopParameter);
         x.store (0.0f);
         y.store (0.0f);

@@ -141,7 +141,7 @@ void MultibandCompressorBandView::mouseDrag (const juce::MouseEvent& e)
 {
     if (e.mods.isRightButtonDown())
         return;
-    DecibelAxes::dragThresholds (drags, pressHeight, 1.0f - (float) e.y / (float) getHeight(), range, highParameter, lowParameter);
+    DecibelAxes::dragThresholds (state, drags, pressHeight, 1.0f - (float) e.y / (float) getHeight(), range, highParameter, lowParameter);
 }
 
 void MultibandCompressorBandView::mouseUp (const juce::MouseEvent&)

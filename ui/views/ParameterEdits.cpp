@@ -1,5 +1,8 @@
 #include "ui/views/ParameterEdits.h"
 
+#include "processor/EditHistory.h"
+#include "processor/ParameterEdit.h"
+
 #include <cfloat>
 #include <cmath>
 
@@ -13,8 +16,8 @@ bool nearlyEqual (float a, float b) noexcept
 
 void beginTransaction (juce::AudioProcessorValueTreeState* state)
 {
-    if (state != nullptr && state->undoManager != nullptr)
-        state->undoManager->beginNewTransaction();
+    if (auto* history = EditHistory::of (state))
+        history->beginNewTransaction();
 }
 
 float plainValue (const juce::RangedAudioParameter* parameter)
@@ -22,7 +25,7 @@ float plainValue (const juce::RangedAudioParameter* parameter)
     return parameter != nullptr ? parameter->convertFrom0to1 (parameter->getValue()) : 0.0f;
 }
 
-void assignPlainValue (juce::RangedAudioParameter* parameter, float plain)
+void assignPlainValue (juce::AudioProcessorValueTreeState* state, juce::RangedAudioParameter* parameter, float plain)
 {
     if (parameter == nullptr || std::isnan (plain))
         return;
@@ -32,14 +35,15 @@ void assignPlainValue (juce::RangedAudioParameter* parameter, float plain)
 
     if (auto* floatParameter = dynamic_cast<juce::AudioParameterFloat*> (parameter))
     {
-        if (! nearlyEqual (floatParameter->get(), plain))
-            *floatParameter = plain;
+        if (nearlyEqual (floatParameter->get(), plain))
+            return;
+    }
+    else if (nearlyEqual (parameter->getValue(), parameter->convertTo0to1 (plain)))
+    {
         return;
     }
 
-    const float normalised = parameter->convertTo0to1 (plain);
-    if (! nearlyEqual (parameter->getValue(), normalised))
-        parameter->setValueNotifyingHost (normalised);
+    ParameterEdit::apply (EditHistory::of (state), *parameter, parameter->convertTo0to1 (plain));
 }
 
 void beginGesture (juce::RangedAudioParameter* parameter)

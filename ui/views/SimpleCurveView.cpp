@@ -103,7 +103,7 @@ void SimpleCurveView::mouseDrag (const juce::MouseEvent& e)
     if (halfDiagonal <= 0.0f)
         return;
     const float d = 0.7071f * (float) (e.x + e.y) - 0.7071f * (float) (pressPosition.x + pressPosition.y);
-    ParameterEdits::assignPlainValue (parameter, d / halfDiagonal + valueAtPress);
+    ParameterEdits::assignPlainValue (state, parameter, d / halfDiagonal + valueAtPress);
 }
 
 void SimpleCurveView::mouseUp (const juce::MouseEvent&)
@@ -121,7 +121,7 @@ void SimpleCurveView::mouseDoubleClick (const juce::MouseEvent& e)
         return;
 
     ParameterEdits::beginGesture (parameter);
-    ParameterEdits::assignPlainValue (parameter, defaultValue);
+    ParameterEdits::assignPlainValue (state, parameter, defaultValue);
     ParameterEdits::endGesture (parameter);
 }
 

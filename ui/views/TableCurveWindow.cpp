@@ -130,9 +130,9 @@ void TableCurveWindow::resized()
 void TableCurveWindow::setParametersFromPointer (const juce::MouseEvent& e)
 {
     if (heightParameter != nullptr)
-        ParameterEdits::assignPlainValue (heightParameter, (1.0f - (float) e.y / (float) getHeight()) * 100.0f);
+        ParameterEdits::assignPlainValue (state, heightParameter, (1.0f - (float) e.y / (float) getHeight()) * 100.0f);
     if (widthParameter != nullptr)
-        ParameterEdits::assignPlainValue (widthParameter, (float) e.x * 200.0f / (float) getWidth() - 100.0f);
+        ParameterEdits::assignPlainValue (state, widthParameter, (float) e.x * 200.0f / (float) getWidth() - 100.0f);
 }
 
 void TableCurveWindow::mouseDown (const juce::MouseEvent& e)

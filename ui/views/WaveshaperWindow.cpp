@@ -174,8 +174,8 @@ void WaveshaperWindow::mouseDrag (const juce::MouseEvent& e)
         return;
 
     const float W = (float) getWidth(), H = (float) getHeight();
-    ParameterEdits::assignPlainValue (firstHostParameter, firstAtPress - (float) (e.y - pressPosition.y) / (H / (2.0f * zoom)) * 100.0f);
-    ParameterEdits::assignPlainValue (secondHostParameter, secondAtPress + (float) (e.x - pressPosition.x) / (W / zoom));
+    ParameterEdits::assignPlainValue (state, firstHostParameter, firstAtPress - (float) (e.y - pressPosition.y) / (H / (2.0f * zoom)) * 100.0f);
+    ParameterEdits::assignPlainValue (state, secondHostParameter, secondAtPress + (float) (e.x - pressPosition.x) / (W / zoom));
 }
 
 void WaveshaperWindow::mouseUp (const juce::MouseEvent&)

@@ -80,7 +80,7 @@ void XYControlView::setParameterValue (float proportion, juce::RangedAudioParame
 {
     if (range == nullptr)
         return;
-    ParameterEdits::assignPlainValue (parameter, range->start + proportion * (range->end - range->start));
+    ParameterEdits::assignPlainValue (state, parameter, range->start + proportion * (range->end - range->start));
 }
 
 void XYControlView::toProportion (float plainValue, std::atomic<float>* proportion, const ParameterRangeInfo* range)

@@ -33,9 +33,10 @@ TEST_F (ADSRContainerTest, OutlineFollowsTheFadersPositions)
     EXPECT_NEAR (rig.plain (AmpAttack), 16000.0f, 1.0f);
 
     rig.setPlain (AmpSustain, 1.0f);
+    tick (*block);
     EXPECT_FLOAT_EQ (block->shape->sustain, 1.0f);
 
-    // Undo brings the fader and the outline back.
+    // Undo brings the fader and the outline back at the next tick.
     rig.forgetUndoHistory();
     auto& decay = *block->sliders[1]->slider;
     const float decayBefore = block->shape->decay;
@@ -43,6 +44,7 @@ TEST_F (ADSRContainerTest, OutlineFollowsTheFadersPositions)
     EXPECT_FLOAT_EQ (block->shape->decay, 1.0f);
     rig.flush();
     rig.processor->undoManager.undo();
+    tick (*block);
     EXPECT_NEAR (block->shape->decay, decayBefore, 0.002f);
 }
 
@@ -92,5 +94,5 @@ TEST_F (ADSRContainerTest, ColourGoesToEveryFaderAndDimmingOnlyToTheTitle)
     }
     EXPECT_TRUE (block->dimmed);
     EXPECT_TRUE (block->labelColourDirty);
-    EXPECT_FALSE (block->refreshOnTimer) << "the engine publishes no live value for the attack";
+    EXPECT_TRUE (block->refreshOnTimer) << "the faders follow their parameters on the timer";
 }

@@ -66,8 +66,8 @@ struct ProcessorRig
     // The value the engine was last given for the parameter.
     float engineValue (int index) { return kernel().getParameterValue (index); }
 
-    // The parameter state writes changes into its tree, and so into the undo history, when it
-    // flushes; a copy of the state flushes at once.
+    // The parameter state writes changes into its tree when it flushes; a copy of the state
+    // flushes at once. A flush adds nothing to the undo history.
     void flush() { processor->copyState(); }
 
     int undoSteps()

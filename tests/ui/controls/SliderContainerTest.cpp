@@ -30,19 +30,23 @@ TEST_F (SliderContainerTest, FaderKeepsThePaddingsAndKnobsIgnoreThem)
     EXPECT_EQ (knob->slider->getTextBoxPosition(), juce::Slider::NoTextBox);
 }
 
-TEST_F (SliderContainerTest, AttachmentFollowsTheHostParameterAndWritesIt)
+// The slider follows a value the host gives its parameter at the editor's next tick, read there
+// (nothing listens on the thread that changed it); what the user sets reaches the parameter and
+// the engine at once.
+TEST_F (SliderContainerTest, AttachmentFollowsTheHostParameterAtTheTickAndWritesIt)
 {
     auto knob = rig.make<KnobContainer> (Glide, "Glide", ContainerType::Knob);
     ASSERT_NE (knob->sliderAttachment, nullptr);
     EXPECT_DOUBLE_EQ (knob->slider->getValue(), rig.plain (Glide));
+    EXPECT_TRUE (knob->refreshOnTimer) << "the knob follows its parameter on the timer";
 
     rig.setPlain (Glide, 250.0f);
+    tick (*knob);
     EXPECT_NEAR (knob->slider->getValue(), 250.0, 0.5);
 
     knob->slider->setValue (1000.0, juce::sendNotificationSync);
     EXPECT_NEAR (rig.plain (Glide), 1000.0f, 1.0f);
     EXPECT_NEAR (rig.engineValue (Glide), 1000.0f, 1.0f);
-    EXPECT_FALSE (knob->refreshOnTimer) << "the engine publishes no live value for the glide";
 }
 
 TEST_F (SliderContainerTest, ParameterUnknownToTheStateLeavesTheSliderUnboundButLive)

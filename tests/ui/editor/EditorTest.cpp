@@ -4,6 +4,8 @@
 
 #include "EditorTestRig.h"
 
+#include "AllocationCounter.h"
+#include "WriteCallCounter.h"
 #include "juce/MessageLoop.h"
 
 #include "engine/parameters/NimboParameterList.h"
@@ -266,7 +268,7 @@ TEST_F (Window, TwoInstancesWindowsEachDrawAtTheirOwnSize)
             editor = nullptr;
         }
 
-        // As the window shows after its attachments' updates and a tick.
+        // As the window shows once its messages are served and its timer has ticked.
         juce::Image picture()
         {
             runMessageLoop (30);
@@ -469,7 +471,7 @@ TEST_F (Window, AnswersRealMouseGestures)
     drag (*window, *knob, knob->getLocalBounds().getCentre(), { 0, -60 });
     const float dragged = processor->kernel->getParameterValue (Volume);
     EXPECT_GT (dragged, volumeBefore + 1.0f);
-    processor->parameters.copyState(); // the state writes its undo history when it flushes
+    processor->parameters.copyState(); // a flush of the state's tree adds nothing to undo
     e.timerCallback();
     EXPECT_TRUE (e.header->presetNameButton->getButtonText().startsWith ("*"));
     ASSERT_TRUE (e.header->undoButton->isEnabled());
@@ -536,6 +538,120 @@ TEST_F (Window, AnswersRealMouseGestures)
     EXPECT_TRUE (e.header->presetBrowser->isVisible());
     window->clickCentre (*e.header->presetNameButton);
     EXPECT_FALSE (e.header->presetBrowser->isVisible());
+}
+
+namespace
+{
+// What JUCE's VST3 wrapper does with a block's automation, on the audio thread: every changed
+// parameter is set and announced (no gesture), then the block renders.
+struct HostBlocks
+{
+    void play (juce::AudioProcessor& processor, const std::vector<juce::AudioProcessorParameter*>& automated, float phase)
+    {
+        for (std::size_t i = 0; i < automated.size(); ++i)
+            automated[i]->setValueNotifyingHost (0.5f + 0.4f * std::sin (phase + (float) i));
+        processor.processBlock (buffer, midi);
+    }
+
+    juce::AudioBuffer<float> buffer { 2, 128 };
+    juce::MidiBuffer midi;
+};
+} // namespace
+
+// Undo takes back what the user did in the editor, never what the host did: a knob turned, then
+// four other parameters automated as the VST3 wrapper delivers automation, while the parameter
+// state flushes and the editor ticks. One undo puts the knob back and leaves the automation where
+// the host left it, and the history does not grow with the automation.
+TEST_F (Window, UndoTakesBackTheKnobTurnedAndNeverTheHostsAutomation)
+{
+    auto& e = openAtDesignSize (2);
+    showInAWindow();
+    auto& history = processor->undoManager;
+
+    const float driveBefore = plain ("PreFilterDrive");
+    auto* knob = findChild<juce::Slider> (block (PreFilterDrive));
+    ASSERT_NE (knob, nullptr);
+    drag (*window, *knob, knob->getLocalBounds().getCentre(), { 0, -60 });
+    const float turned = plain ("PreFilterDrive");
+    ASSERT_GT (turned, driveBefore + 1.0f);
+    processor->parameters.copyState();
+    const int units = history.getNumberOfUnitsTakenUpByStoredCommands();
+    ASSERT_EQ (history.getUndoDescriptions().size(), 1);
+
+    std::vector<juce::AudioProcessorParameter*> automated;
+    for (const char* id : { "FilterCutoff", "FilterResonance", "LfoAmount1", "Volume" })
+        automated.push_back (&parameter (id));
+    for (int block = 0; block < 200; ++block)
+    {
+        std::thread audio ([&] { HostBlocks().play (*processor, automated, 0.1f * (float) block); });
+        audio.join();
+        processor->parameters.copyState(); // the state flushes its tree, as on its timer
+        e.timerCallback();
+    }
+    EXPECT_EQ (history.getNumberOfUnitsTakenUpByStoredCommands(), units) << "the automation entered the history";
+    EXPECT_EQ (history.getUndoDescriptions().size(), 1);
+
+    std::vector<float> hostLeft;
+    for (auto* p : automated)
+        hostLeft.push_back (p->getValue());
+    window->clickCentre (*e.header->undoButton);
+    EXPECT_FLOAT_EQ (plain ("PreFilterDrive"), driveBefore);
+    for (std::size_t i = 0; i < automated.size(); ++i)
+        EXPECT_EQ (automated[i]->getValue(), hostLeft[i]) << automated[i]->getName (32) << " was undone";
+    e.timerCallback();
+    EXPECT_NEAR (knob->getValue(), driveBefore, 0.01) << "the knob shows the value undone at the next tick";
+
+    ASSERT_TRUE (history.canRedo());
+    history.redo();
+    EXPECT_FLOAT_EQ (plain ("PreFilterDrive"), turned);
+
+    // A preset load starts the history afresh, as a host's restore of its state does.
+    e.presetSelected (processor->getPresetManager().getFilteredPresets()[1]);
+    EXPECT_FALSE (history.canUndo() || history.canRedo());
+}
+
+// With the editor open, host automation only stores values on the audio thread: setting and
+// announcing every parameter and rendering the block allocate nothing and write nothing (posting
+// a message is a write to JUCE's queue on Linux). The knobs show the values at the editor's tick.
+TEST_F (Window, AutomationWithTheEditorOpenAllocatesAndPostsNothingOnTheAudioThread)
+{
+    auto& e = openAtDesignSize();
+    e.timerCallback();
+    std::vector<juce::AudioProcessorParameter*> automated;
+    for (auto* p : processor->getParameters())
+        automated.push_back (p);
+
+    // Blocks paced as a device paces them, while the message thread serves its queue and the
+    // editor ticks.
+    std::size_t allocations = 0;
+    long writes = 0;
+    bool counted = false;
+    std::atomic<bool> done { false };
+    std::thread audio ([&] {
+        HostBlocks host;
+        host.play (*processor, automated, 0.0f); // the first block's own work
+        WriteCallCounter writeCalls;
+        AllocationCounter counter;
+        for (int block = 1; block <= 50; ++block)
+        {
+            host.play (*processor, automated, 0.3f * (float) block);
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+        allocations = counter.count();
+        writes = writeCalls.count();
+        counted = writeCalls.available();
+        done = true;
+    });
+    runMessageLoopUntil ([&] { return done.load(); });
+    audio.join();
+    EXPECT_EQ (allocations, 0u);
+    ASSERT_TRUE (counted) << "this system does not account a thread's write calls";
+    EXPECT_EQ (writes, 0) << "the audio thread posted messages";
+
+    auto* volume = findChild<juce::Slider> (block (Volume));
+    ASSERT_NE (volume, nullptr);
+    e.timerCallback();
+    EXPECT_NEAR (volume->getValue(), plain ("Volume"), 0.01);
 }
 
 // The header's buttons and the page buttons act on a click only: none keeps the keyboard focus, so

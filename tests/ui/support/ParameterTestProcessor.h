@@ -1,19 +1,24 @@
 #pragma once
 
-// A processor that only holds parameters: its own parameter state with an undo manager behind it,
-// for tests of views and controls that bind parameters without the instrument's list.
+// A processor that only holds parameters: its own parameter state and the history of the edits
+// made through it, for tests of views and controls that bind parameters without the instrument's
+// list.
+
+#include "processor/EditHistory.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace editortest
 {
-class ParameterTestProcessor : public juce::AudioProcessor
+class ParameterTestProcessor : public juce::AudioProcessor, public EditHistory
 {
 public:
     explicit ParameterTestProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout)
-        : state (*this, &undoManager, "Parameters", std::move (layout))
+        : state (*this, nullptr, "Parameters", std::move (layout))
     {
     }
+
+    juce::UndoManager& getEditHistory() noexcept override { return undoManager; }
 
     const juce::String getName() const override { return "parameters"; }
     void prepareToPlay (double, int) override {}

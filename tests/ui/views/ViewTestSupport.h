@@ -1,9 +1,10 @@
 #pragma once
 
-// Fixture for the view tests: a processor with its own parameter state and undo manager holding
+// Fixture for the view tests: a processor with its own parameter state and edit history holding
 // the parameters the views bind, a pad bound to it as its owning control binds it, and mouse
 // events delivered straight to a component.
 
+#include "processor/EditHistory.h"
 #include "ui/views/ParameterRangeInfo.h"
 #include "ui/views/XYControlView.h"
 
@@ -44,10 +45,12 @@ inline ParameterRangeInfo rangeOf (const char* id)
     return {};
 }
 
-class ViewTestProcessor : public juce::AudioProcessor
+class ViewTestProcessor : public juce::AudioProcessor, public EditHistory
 {
 public:
-    ViewTestProcessor() : state (*this, &undoManager, "Parameters", layout()) {}
+    ViewTestProcessor() : state (*this, nullptr, "Parameters", layout()) {}
+
+    juce::UndoManager& getEditHistory() noexcept override { return undoManager; }
 
     juce::RangedAudioParameter* parameter (const char* id) { return state.getParameter (id); }
     float plain (const char* id) { auto* p = parameter (id); return p->convertFrom0to1 (p->getValue()); }

@@ -27,7 +27,7 @@ TEST_F (XYPadTest, ADragWritesBothParametersInOneUndoTransaction)
     EXPECT_NEAR (pad.view.x.load(), 0.75f, 1e-5f);
     EXPECT_NEAR (pad.view.y.load(), 0.75f, 1e-5f);
 
-    processor.state.copyState(); // the state writes changes into its tree (and the undo history) when it flushes
+    processor.state.copyState(); // a flush of the state's tree adds nothing to undo
     ASSERT_TRUE (processor.undoManager.canUndo());
     processor.undoManager.undo();
     EXPECT_FLOAT_EQ (processor.plain ("PadX"), 5.0f);

@@ -80,7 +80,7 @@ TEST (ContainerThreads, AutomationFromOtherThreadsShowsAfterTheNextRefresh)
         }
         if (round % 25 == 0)
             dynamic_cast<OnOffContainer&> (*blocks[2].block).toggle(); // the user clicks meanwhile
-        runMessageLoop (1); // the faders' attachments hand values over through the message loop
+        runMessageLoop (1); // as a host serves its message loop between the ticks
     });
 
     // The last values the host left are what the next refresh shows.

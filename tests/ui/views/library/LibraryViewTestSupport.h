@@ -81,8 +81,8 @@ public:
         return nullptr;
     }
 
-    // The parameter state writes changes into its tree, and so into the undo history, when it
-    // flushes; copying the state flushes at once.
+    // The parameter state writes changes into its tree when it flushes; copying the state
+    // flushes at once. A flush adds nothing to the undo history.
     void flush() { state.copyState(); }
 
     std::vector<std::unique_ptr<Parameter>> descriptors;

@@ -82,7 +82,7 @@ TEST (LibraryContainerThreads, AutomationAndLiveValuesFromOtherThreadsShowAfterT
             if (round % 8 == 0)
                 editortest::render (*b);
         }
-        runMessageLoop (1); // the faders' attachments hand values over through the message loop
+        runMessageLoop (1); // as a host serves its message loop between the ticks
     }, std::chrono::milliseconds (1500), 30);
 
     runMessageLoop (20);
@@ -145,6 +145,6 @@ TEST (LibraryContainerThreads, BlocksGoWhileAnotherThreadAutomatesThem)
             ASSERT_NE (block, nullptr) << (int) r.type;
             tick (*block);
         }
-        runMessageLoop (1); // the attachments' pending updates of the blocks just gone
+        runMessageLoop (1); // whatever the blocks just gone left in the message queue
     }, std::chrono::milliseconds (1000), 30);
 }
