@@ -763,16 +763,17 @@ void PresetManager::setFavourite (Preset* preset, bool on)
         storeFavourite (Favourites::lineOf (*preset), on);
 }
 
-void PresetManager::parseFavourites (juce::String text, std::optional<juce::uint64> version)
+void PresetManager::parseFavourites (juce::String text, std::optional<juce::uint64> version, const juce::String& clicks)
 {
-    favourites.read (text, version);
+    favourites.read ({ text, clicks }, version);
     const std::lock_guard<std::mutex> lock (listLock);
     showFavourites();
 }
 
-void PresetManager::favouritesStored (const juce::String& text, juce::uint64 version, const std::vector<juce::uint64>& tags)
+void PresetManager::favouritesStored (const juce::String& text, juce::uint64 version, const std::vector<juce::uint64>& tags,
+                                      const juce::String& clicks)
 {
-    favourites.stored (text, version, tags);
+    favourites.stored ({ text, clicks }, version, tags);
 }
 
 //==============================================================================

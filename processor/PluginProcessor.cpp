@@ -16,6 +16,7 @@ const juce::Identifier valueProperty ("value");
 
 const juce::String productName ("VORKAL Brimtal");
 const juce::String favouritesKey ("favourites");
+const juce::String favouriteClicksKey ("favouriteClicks");
 const juce::String pluginNameKey ("pluginName");
 
 double tenthsOfMillisecondsNow()
@@ -301,7 +302,7 @@ void PluginProcessor::createSettingsFile()
     settingsStore = SettingsStore::forFile (options.getDefaultFile(), options, juce::StringArray { favouritesKey, pluginNameKey },
                                             juce::File::getSpecialLocation (juce::File::userHomeDirectory));
     settingsOwner = settingsStore->addListener ([this] (const SettingsStore::Stored& stored) {
-        presetManager->favouritesStored (stored.values[favouritesKey], stored.version, stored.tags);
+        presetManager->favouritesStored (stored.values[favouritesKey], stored.version, stored.tags, stored.values[favouriteClicksKey]);
     });
 
     // Set once, when the file is made; queued, as opening waits for no writer. A file that
@@ -314,7 +315,13 @@ void PluginProcessor::createSettingsFile()
 void PluginProcessor::storeFavourite (const Favourites::Action& action)
 {
     settingsStore->queue ({ settingsOwner, action.tag, juce::String (action.on ? "the star set on " : "the star cleared from ") + action.line,
-                            [action] (juce::StringPairArray& values) { values.set (favouritesKey, Favourites::applied (values[favouritesKey], action)); } });
+                            [action] (juce::StringPairArray& values) {
+                                Favourites::Stored stored { values[favouritesKey], values[favouriteClicksKey] };
+                                if (! Favourites::apply (stored, action))
+                                    return;
+                                values.set (favouritesKey, stored.list);
+                                values.set (favouriteClicksKey, stored.clicks);
+                            } });
 }
 
 void PluginProcessor::reloadFavourites()
@@ -326,7 +333,7 @@ void PluginProcessor::reloadFavourites()
     using Condition = SettingsFile::Condition;
     const auto reading = settingsStore->read();
     if (reading.condition == Condition::readable)
-        presetManager->parseFavourites (reading.values[favouritesKey], reading.version);
+        presetManager->parseFavourites (reading.values[favouritesKey], reading.version, reading.values[favouriteClicksKey]);
     else if (reading.condition != Condition::notNow)
         settingsStore->queueRepair();
 }

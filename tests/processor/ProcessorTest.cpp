@@ -9,6 +9,7 @@
 #include "processor/NimboProcessor.h"
 
 #include "AllocationCounter.h"
+#include "OtherProcess.h"
 #include "juce/MessageLoop.h"
 #include "juce/UntrustedBytes.h"
 #include "juce/TemporaryHome.h"
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <map>
 #include <thread>
 
 namespace
@@ -552,6 +554,7 @@ juce::String favouritesOfANewInstance()
 }
 
 const char* const starsVariable = "BRIMTAL_TEST_STARS";
+const char* const clickedVariable = "BRIMTAL_TEST_CLICKED"; // a file made once the stars are clicked
 
 // This test binary started again, as an instance in a process of its own: it stars the presets
 // named (a store for each), then ends.
@@ -603,7 +606,12 @@ TEST (Processor, StarsInAnotherProcess)
     NimboProcessor p;
     for (const auto& name : juce::StringArray::fromTokens (names, ",", ""))
         click (p, name.trimCharactersAtStart ("-"), ! name.startsWith ("-"));
-    expectEverythingStored();
+    if (const char* clicked = std::getenv (clickedVariable))
+    {
+        EXPECT_TRUE (juce::File (clicked).create());
+    }
+    // Longer than the other tests wait: the test may hold this process stopped meanwhile.
+    EXPECT_TRUE (SettingsStore::waitUntilAllStored (180000));
 }
 
 // Hosts that run each plug-in in a process of its own: a star set in another process is kept by
@@ -699,6 +707,50 @@ TEST (Processor, TheLastClickIsStoredWhicheverProcessMadeIt)
                 click (a, c.star, false);
         }
         EXPECT_EQ (favouritesOfANewInstance(), "");
+    }
+}
+
+// A third writer holds the lock while process A clicks a star and process B then clicks it the
+// other way. Whichever of the two stores first once the lock frees (the other is held back by
+// stopping it), B's click is what stays: A's earlier click, stored after it, changes nothing.
+TEST (Processor, TheLastClickWinsWhicheverProcessStoresFirst)
+{
+    for (const bool setFirst : { true, false })
+    {
+        for (const bool aStoresLast : { true, false })
+        {
+            SCOPED_TRACE (juce::String (setFirst ? "set, then cleared" : "cleared, then set") + (aStoresLast ? "; A stores last" : "; B stores last"));
+            TemporaryHome home;
+            const auto file = PluginProcessor::settingsOptions().getDefaultFile();
+            if (! setFirst)
+            {
+                expectPassed (*starInAnotherProcess ("GROWL"));
+                ASSERT_TRUE (storedFavourites().contains ("LOW END/GROWL"));
+            }
+            ASSERT_TRUE (file.getParentDirectory().createDirectory());
+            auto held = std::make_unique<SettingsFileLock> (file);
+            ASSERT_TRUE (held->isHeld());
+
+            auto clickElsewhere = [&home] (const char* stars, const char* marker) {
+                const auto clicked = home.folder.getChildFile (marker);
+                auto process = std::make_unique<OtherProcess> ("Processor.StarsInAnotherProcess",
+                                                               std::map<std::string, std::string> {
+                                                                   { starsVariable, stars },
+                                                                   { clickedVariable, clicked.getFullPathName().toStdString() } });
+                EXPECT_TRUE (runMessageLoopUntil ([&clicked] { return clicked.exists(); }));
+                return process;
+            };
+            auto a = clickElsewhere (setFirst ? "GROWL" : "-GROWL", "a clicked");
+            auto b = clickElsewhere (setFirst ? "-GROWL" : "GROWL", "b clicked");
+
+            auto& last = aStoresLast ? *a : *b;
+            auto& first = aStoresLast ? *b : *a;
+            last.stop();
+            held = nullptr;
+            EXPECT_TRUE (first.finish()) << first.log();
+            EXPECT_TRUE (last.finish()) << last.log();
+            EXPECT_EQ (storedFavourites().contains ("LOW END/GROWL"), ! setFirst);
+        }
     }
 }
 
