@@ -76,7 +76,8 @@ public:
 
     // The processor's 16 ms timer: when the list changed, sorts it, re-reads the favourites and
     // raises `listUpdated`; after a store of the favourites, shows what was stored and raises
-    // `listUpdated`. True when it did either.
+    // `listUpdated`. True when it did either. It also starts the categories task when no thread
+    // could be started for it before.
     bool refreshListIfChanged();
 
     // The first preset of that name (upper-cased); with load, loads it, else only marks it
@@ -197,6 +198,7 @@ private:
     std::map<juce::String, KnownCategories> knownCategories;
     bool categoriesTaskRunning = false;
     bool categoriesPassAgain = false;
+    std::atomic<bool> categoriesTaskWaiting { false }; // for a thread to start
     Favourites favourites;
 
     JUCE_DECLARE_NON_COPYABLE (PresetManager)

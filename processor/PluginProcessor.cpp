@@ -357,5 +357,6 @@ void PluginProcessor::timerCallback()
 {
     // Sorting the list and reading the settings file belong here, never on the audio thread.
     presetManager->refreshListIfChanged();
+    settingsStore->resume();
     flushPendingParameters();
 }

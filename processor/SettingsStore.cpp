@@ -1,5 +1,7 @@
 #include "processor/SettingsStore.h"
 
+#include "presets/ThreadStarter.h"
+
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
@@ -62,12 +64,13 @@ juce::PropertiesFile::Options withoutTimedSaves (juce::PropertiesFile::Options o
 }
 } // namespace
 
-SettingsStore::SettingsStore (const juce::File& fileToUse, const juce::PropertiesFile::Options& options,
-                              const juce::StringArray& ownKeys, const juce::File& homeFolder)
+SettingsStore::SettingsStore (const juce::File& fileToUse, const juce::PropertiesFile::Options& optionsToUse,
+                              const juce::StringArray& keys, const juce::File& homeFolder)
     : file (fileToUse),
       home (homeFolder),
-      productName (options.applicationName),
-      settings (fileToUse, withoutTimedSaves (options), ownKeys)
+      options (withoutTimedSaves (optionsToUse)),
+      ownKeys (keys),
+      settings (std::make_unique<SettingsFile> (fileToUse, options, keys))
 {
 }
 
@@ -111,20 +114,38 @@ void SettingsStore::queueRepair()
     startWorker();
 }
 
-void SettingsStore::startWorker()
+void SettingsStore::resume()
 {
-    // With queueLock held.
+    if (! startFailed)
+        return;
+    const std::lock_guard<std::mutex> lock (queueLock);
+    if (! closed && ! working && waiting())
+        startWorker();
+}
+
+bool SettingsStore::waiting() const
+{
+    return ! stopping && ! refusedSinceClosing && (! queued.empty() || repairWanted);
+}
+
+bool SettingsStore::startWorker()
+{
     retryAt = Clock::now();
     if (working)
     {
         wake.notify_all();
-        return;
+        return true;
     }
     // A worker that ended, idle, returns without taking the lock again.
     if (worker.joinable())
         worker.join();
-    working = true;
-    worker = std::thread ([this] { run(); });
+    worker = ThreadStarter::start ("the settings file's writer", [this] { run(); });
+    working = worker.joinable();
+    if (working)
+        startFailed = false;
+    else if (! startFailed.exchange (true))
+        log ("cannot start a thread to store the settings just now; trying again");
+    return working;
 }
 
 SettingsStore::Reading SettingsStore::read() const
@@ -158,53 +179,56 @@ void SettingsStore::run()
     std::unique_lock<std::mutex> lock (queueLock);
     for (;;)
     {
-        if (stopping || (queued.empty() && ! repairWanted))
-        {
-            working = false;
-            settled.notify_all();
-            return;
-        }
+        storeWhileWaiting (lock, Clock::time_point::max());
+        if (! waiting())
+            break;
+    }
+    working = false;
+    settled.notify_all();
+}
+
+void SettingsStore::storeWhileWaiting (std::unique_lock<std::mutex>& lock, Clock::time_point until)
+{
+    while (waiting() && Clock::now() < until)
+    {
         if (Clock::now() < retryAt)
-        {
-            wake.wait_until (lock, retryAt);
-            continue;
-        }
+            wake.wait_until (lock, std::min (retryAt, until));
+        else
+            pass (lock);
+    }
+}
 
-        std::vector<juce::uint64> serials;
-        std::vector<Change> changes;
-        for (const auto& q : queued)
-        {
-            serials.push_back (q.serial);
-            changes.push_back (q.change);
-        }
-        repairWanted = false;
-        lock.unlock();
+void SettingsStore::pass (std::unique_lock<std::mutex>& lock)
+{
+    std::vector<Change> changes;
+    for (const auto& q : queued)
+    {
+        inFlight.push_back (q.serial);
+        changes.push_back (q.change);
+    }
+    repairWanted = false;
+    storing = true;
+    lock.unlock();
 
-        auto outcome = SettingsFile::Outcome::refused;
-        if (home == juce::File() || home.isDirectory())
-            outcome = settings.store ([&changes] (juce::StringPairArray& values) {
-                for (const auto& change : changes)
-                    if (change.apply != nullptr)
-                        change.apply (values);
-            });
+    const auto attempt = attemptStore (changes);
+    if (attempt == Attempt::stored)
+        stored (inFlight, changes);
 
-        if (outcome == SettingsFile::Outcome::stored)
-            stored (serials, changes);
-
-        lock.lock();
-        if (outcome == SettingsFile::Outcome::stored)
-        {
-            backoff = {};
-            loggedFailure = outcome;
-            settled.notify_all();
-            continue;
-        }
-
+    lock.lock();
+    storing = false;
+    inFlight.clear();
+    if (attempt == Attempt::stored)
+    {
+        backoff = {};
+        loggedFailure = attempt;
+    }
+    else
+    {
         // Every store sets aside what cannot be read; a repair on its own is tried again too.
         repairWanted = repairWanted || changes.empty();
-        if (home != juce::File() && ! home.isDirectory())
+        if (attempt == Attempt::homeMissing)
             drop ("the user's folder " + home.getFullPathName() + " is gone");
-        else if (outcome == SettingsFile::Outcome::tooLarge)
+        else if (attempt == Attempt::tooLarge)
         {
             // Values that cannot be written whole never will be: the newest change goes.
             if (! queued.empty())
@@ -216,14 +240,37 @@ void SettingsStore::run()
                 repairWanted = false;
         }
         else
-            failed (outcome);
-        settled.notify_all();
+            failed (attempt);
     }
+    settled.notify_all();
+}
+
+SettingsStore::Attempt SettingsStore::attemptStore (const std::vector<Change>& changes)
+{
+    // The settings folder is never made again once the user's folder is gone.
+    if (home != juce::File() && ! home.isDirectory())
+        return Attempt::homeMissing;
+
+    using Outcome = SettingsFile::Outcome;
+    const auto outcome = settings->store ([&changes] (juce::StringPairArray& values) {
+        for (const auto& change : changes)
+            if (change.apply != nullptr)
+                change.apply (values);
+    });
+    switch (outcome)
+    {
+        case Outcome::stored: return Attempt::stored;
+        case Outcome::busy: return Attempt::busy;
+        case Outcome::notNow: return Attempt::notNow;
+        case Outcome::tooLarge: return Attempt::tooLarge;
+        case Outcome::refused: return Attempt::refused;
+    }
+    return Attempt::notNow;
 }
 
 void SettingsStore::stored (const std::vector<juce::uint64>& serials, const std::vector<Change>& changes)
 {
-    const auto& values = settings.getAllProperties();
+    const auto& values = settings->getAllProperties();
     juce::uint64 storedVersion;
     {
         const std::lock_guard<std::mutex> lock (stateLock);
@@ -248,35 +295,59 @@ void SettingsStore::stored (const std::vector<juce::uint64>& serials, const std:
     }
 }
 
-void SettingsStore::failed (SettingsFile::Outcome outcome)
+void SettingsStore::failed (Attempt attempt)
 {
-    // With queueLock held.
-    using Outcome = SettingsFile::Outcome;
-    lastFailure = outcome;
-    if (outcome == Outcome::busy)
+    lastFailure = attempt;
+    if (attempt == Attempt::busy)
     {
         retryAt = Clock::now() + busyRetry;
         return;
     }
 
-    backoff = outcome == Outcome::refused ? longestBackoff : std::min<Clock::duration> (longestBackoff, backoff == Clock::duration {} ? firstBackoff : backoff * 2);
+    const bool changesNothing = attempt == Attempt::refused;
+    backoff = changesNothing ? longestBackoff : std::min<Clock::duration> (longestBackoff, backoff == Clock::duration {} ? firstBackoff : backoff * 2);
     retryAt = Clock::now() + backoff;
-    if (closed && outcome == Outcome::refused)
+    if (closed && changesNothing)
         refusedSinceClosing = true;
 
     // Once for each kind of failure, until a store succeeds.
-    if (loggedFailure != outcome)
+    if (loggedFailure == attempt)
+        return;
+    loggedFailure = attempt;
+    const auto folder = file.getParentDirectory().getFullPathName();
+    switch (attempt)
     {
-        loggedFailure = outcome;
-        log (outcome == Outcome::refused ? "cannot store the settings: their folder " + file.getParentDirectory().getFullPathName()
-                                               + " cannot be made, locked or changed; trying again now and then"
-                                         : "cannot store the settings just now (out of descriptors, memory or disk space); trying again");
+        case Attempt::refused:
+            log ("cannot store the settings: their folder " + folder + " cannot be made, locked or changed; trying again now and then");
+            break;
+        case Attempt::notNow:
+        case Attempt::homeMissing:
+        case Attempt::stored:
+        case Attempt::busy:
+        case Attempt::tooLarge:
+            log ("cannot store the settings just now (out of descriptors, memory or disk space); trying again");
+            break;
     }
+}
+
+juce::String SettingsStore::lostBecause() const
+{
+    if (startFailed && ! storing)
+        return "no thread could be started to store it until the plug-in was unloaded";
+    switch (lastFailure)
+    {
+        case Attempt::busy: return "another writer held the settings file's lock until the plug-in was unloaded";
+        case Attempt::refused: return "the settings folder cannot be changed";
+        case Attempt::homeMissing:
+        case Attempt::stored:
+        case Attempt::notNow:
+        case Attempt::tooLarge: break;
+    }
+    return "the settings file could not be read or written until the plug-in was unloaded";
 }
 
 void SettingsStore::drop (const juce::String& why)
 {
-    // With queueLock held.
     for (const auto& q : queued)
         log ("could not store " + q.change.what + ": " + why);
     queued.clear();
@@ -339,7 +410,20 @@ void SettingsStore::close (Clock::time_point deadline)
         // failure lasts, until the deadline; not for a folder that cannot be changed.
         retryAt = Clock::now();
         wake.notify_all();
-        settled.wait_until (lock, deadline, [this] { return ! working || refusedSinceClosing; });
+        while (waiting() && Clock::now() < deadline)
+        {
+            if (working)
+            {
+                settled.wait_until (lock, deadline);
+            }
+            else if (! startWorker())
+            {
+                // No thread can start: stored here, as long as the time allows.
+                working = true;
+                storeWhileWaiting (lock, deadline);
+                working = false;
+            }
+        }
     }
     stopping = true;
     wake.notify_all();
@@ -347,13 +431,10 @@ void SettingsStore::close (Clock::time_point deadline)
     if (worker.joinable())
         worker.join();
     lock.lock();
-    using Outcome = SettingsFile::Outcome;
-    drop (lastFailure == Outcome::busy      ? "another writer held the settings file's lock until the plug-in was unloaded"
-          : lastFailure == Outcome::refused ? "the settings folder cannot be changed"
-                                            : "the settings file could not be read or written until the plug-in was unloaded");
+    drop (lostBecause());
 }
 
 void SettingsStore::log (const juce::String& message) const
 {
-    juce::Logger::writeToLog (productName + ": " + message + " (" + file.getFullPathName() + ")");
+    juce::Logger::writeToLog (options.applicationName + ": " + message + " (" + file.getFullPathName() + ")");
 }

@@ -12,6 +12,9 @@
 // again, more slowly; a folder that cannot be changed is logged once and tried again now and
 // then. After every store each instance is told what was stored, and which of its own changes.
 //
+// A thread that cannot start (the process at its limit of threads, or out of memory) leaves the
+// changes queued: the next change, or the processor's timer (resume()), tries again.
+//
 // Changes outlive the instance that queued them, as long as the plug-in stays loaded. JUCE
 // 7.0.5's VST3 wrapper calls nothing of the plug-in's when the host unloads it (ModuleExit,
 // ExitDll and bundleExit only return); what it does run is JUCE's own shutdown, once the last
@@ -27,6 +30,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -78,6 +82,8 @@ public:
     void queue (Change change);
     // The file could not be read: with the next store, set it aside and write what is known.
     void queueRepair();
+    // Starts the thread when changes wait for one that could not start before. Cheap otherwise.
+    void resume();
 
     // The file as it stands, read without the lock (every writer replaces it whole); or, when a
     // store of this process ended while it was read, what that store wrote.
@@ -95,21 +101,42 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    // How a try at storing ended.
+    enum class Attempt
+    {
+        stored,
+        busy,        // another writer holds the lock
+        notNow,      // a passing failure
+        tooLarge,    // the values cannot be written whole
+        refused,     // the folder cannot be made, locked or changed
+        homeMissing  // the user's folder is gone
+    };
+
     SettingsStore (const juce::File& file, const juce::PropertiesFile::Options& options, const juce::StringArray& ownKeys,
                    const juce::File& home);
 
-    void run();
-    void startWorker();
-    void stored (const std::vector<juce::uint64>& serials, const std::vector<Change>& changes);
-    void failed (SettingsFile::Outcome outcome);
+    // With queueLock held.
+    bool startWorker();
+    bool waiting() const;
+    void storeWhileWaiting (std::unique_lock<std::mutex>& lock, Clock::time_point until);
+    void pass (std::unique_lock<std::mutex>& lock);
+    void failed (Attempt attempt);
     void drop (const juce::String& why);
+    juce::String lostBecause() const;
+
+    void run();
+    Attempt attemptStore (const std::vector<Change>& changes);
+    void stored (const std::vector<juce::uint64>& serials, const std::vector<Change>& changes);
     bool waitUntilStored (Clock::time_point deadline);
     void close (Clock::time_point deadline);
     void log (const juce::String& message) const;
 
     const juce::File file, home;
-    const juce::String productName;
-    SettingsFile settings; // the worker's
+    const juce::PropertiesFile::Options options;
+    const juce::StringArray ownKeys;
+
+    // The storing thread's own (or, while none can start, the closing thread's).
+    std::unique_ptr<SettingsFile> settings;
 
     mutable std::mutex stateLock;
     juce::StringPairArray lastStored { false };
@@ -123,12 +150,14 @@ private:
         Change change;
     };
     std::vector<Queued> queued;
+    std::vector<juce::uint64> inFlight; // the serials of the store under way
     juce::uint64 nextSerial = 1;
     bool repairWanted = false;
-    bool working = false, closed = false, stopping = false, refusedSinceClosing = false;
+    bool working = false, storing = false, closed = false, stopping = false, refusedSinceClosing = false;
     Clock::time_point retryAt;
     Clock::duration backoff {};
-    SettingsFile::Outcome loggedFailure = SettingsFile::Outcome::stored, lastFailure = SettingsFile::Outcome::stored;
+    Attempt loggedFailure = Attempt::stored, lastFailure = Attempt::stored;
+    std::atomic<bool> startFailed { false };
     std::thread worker;
 
     std::mutex listenersLock;

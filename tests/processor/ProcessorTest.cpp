@@ -7,6 +7,7 @@
 #include "processor/SettingsFileLock.h"
 #include "processor/SettingsStore.h"
 #include "processor/NimboProcessor.h"
+#include "presets/ThreadStarter.h"
 
 #include "AllocationCounter.h"
 #include "OtherProcess.h"
@@ -19,7 +20,10 @@
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <thread>
+
+#include <unistd.h>
 
 namespace
 {
@@ -751,6 +755,132 @@ TEST (Processor, TheLastClickWinsWhicheverProcessStoresFirst)
             EXPECT_TRUE (last.finish()) << last.log();
             EXPECT_EQ (storedFavourites().contains ("LOW END/GROWL"), ! setFirst);
         }
+    }
+}
+
+namespace
+{
+// A process at its limit of threads, for as long as the object lives or until allow(): every
+// thread the plug-in starts fails to start.
+class NoThreads
+{
+public:
+    NoThreads()
+    {
+        refusing = true;
+        ThreadStarter::setGate (refuseWhileRefusing);
+    }
+    ~NoThreads() { ThreadStarter::setGate (nullptr); }
+
+    void allow() { refusing = false; }
+    static int started (const char* what) { return startedOf (what); }
+
+private:
+    static bool refuseWhileRefusing (const char* what)
+    {
+        if (refusing)
+            return false;
+        const std::lock_guard<std::mutex> lock (startsLock);
+        ++starts()[what];
+        return true;
+    }
+    static int startedOf (const char* what)
+    {
+        const std::lock_guard<std::mutex> lock (startsLock);
+        return starts()[what];
+    }
+    static std::map<std::string, int>& starts()
+    {
+        static std::map<std::string, int> counts;
+        return counts;
+    }
+
+    static inline std::atomic<bool> refusing { false };
+    static inline std::mutex startsLock;
+};
+
+// A preset whose categories only the categories task reads: 70 MiB of other presets before it
+// pass what one scan of the user presets reads.
+void writePresetsPastTheScansBudget (const juce::File& folder)
+{
+    ASSERT_TRUE (folder.createDirectory());
+    const std::string big = "<plist><dict><key>Notes</key><string>" + std::string (1000000, 'n') + "</string><key>Volume</key><real>-12</real></dict></plist>";
+    const auto first = folder.getChildFile ("Big 00.nbprs");
+    ASSERT_TRUE (first.replaceWithData (big.data(), big.size()));
+    for (int i = 1; i < 70; ++i)
+        ASSERT_EQ (::link (first.getFullPathName().toRawUTF8(), folder.getChildFile ("Big " + juce::String (i).paddedLeft ('0', 2) + ".nbprs").getFullPathName().toRawUTF8()), 0);
+    ASSERT_TRUE (folder.getChildFile ("Zz Mine.nbprs").replaceWithText ("<plist><dict><key>Categories</key><array><string>bass</string></array><key>Volume</key><real>-12</real></dict></plist>"));
+}
+
+std::vector<juce::String> categoriesOf (NimboProcessor& p, const juce::String& name)
+{
+    // Read once the categories task has ended.
+    for (auto& task : p.getPresetManager().tasks)
+        EXPECT_EQ (task.wait_for (std::chrono::seconds (120)), std::future_status::ready);
+    const auto* preset = presetNamed (p, name);
+    return preset != nullptr ? preset->categories : std::vector<juce::String> {};
+}
+} // namespace
+
+// Every place the plug-in starts a thread, while none can start (a process at its user's or its
+// cgroup's limit of threads, or out of memory): the host's process goes on, what the thread was
+// for waits, and it is done once threads start again, by the processor's timer, without another
+// click.
+TEST (Processor, AThreadThatCannotStartLeavesItsWorkWaitingUntilOneCan)
+{
+    // In the row's home.
+    auto settings = [] { return PluginProcessor::settingsOptions().getDefaultFile(); };
+    const char* const writer = "the settings file's writer";
+    struct Row
+    {
+        const char* what;
+        const char* thread;
+        std::function<void (TemporaryHome&)> before;       // with threads
+        std::function<void (NimboProcessor&)> meanwhile;   // without, on an instance made with threads
+        std::function<bool (NimboProcessor&)> done;
+    };
+    const Row rows[] = {
+        { "a star clicked", writer, nullptr, [] (NimboProcessor& p) { click (p, "LASER", true); },
+          [] (NimboProcessor&) { return storedFavourites().contains ("ATMOSPHERE/LASER"); } },
+        { "an instance made on a first run", writer, nullptr, nullptr,
+          [&settings] (NimboProcessor&) { return SettingsFile::read (settings()).values["pluginName"] == "VORKAL Brimtal"; } },
+        { "an instance made over a damaged settings file", writer,
+          [&settings] (TemporaryHome&) { ASSERT_TRUE (settings().getParentDirectory().createDirectory() && settings().replaceWithText ("<PROPERTIES><VALUE")); },
+          nullptr,
+          [&settings] (NimboProcessor&) {
+              return settings().getSiblingFile (settings().getFileName() + ".damaged").existsAsFile()
+                     && SettingsFile::read (settings()).condition == SettingsFile::Condition::readable;
+          } },
+        { "the categories task", "the categories of the presets", [] (TemporaryHome& home) { writePresetsPastTheScansBudget (home.userPresets()); },
+          nullptr, [] (NimboProcessor& p) { return categoriesOf (p, "ZZ MINE") == std::vector<juce::String> { "bass" }; } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        TemporaryHome home;
+        if (row.before != nullptr)
+            row.before (home);
+        std::unique_ptr<NimboProcessor> p;
+        if (row.meanwhile != nullptr)
+        {
+            p = std::make_unique<NimboProcessor>();
+            expectEverythingStored();
+        }
+        NoThreads noThreads;
+        if (p == nullptr)
+            p = std::make_unique<NimboProcessor>();
+        else
+            row.meanwhile (*p);
+
+        runMessageLoop (100);
+        const auto startsBefore = NoThreads::started (row.thread);
+        EXPECT_FALSE (row.done (*p));
+
+        noThreads.allow();
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return NoThreads::started (row.thread) > startsBefore; }));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return row.done (*p); }));
+        p = nullptr;
+        expectEverythingStored();
     }
 }
 
