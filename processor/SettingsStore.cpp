@@ -13,6 +13,8 @@ using namespace std::chrono_literals;
 constexpr auto busyRetry = 20ms;        // the lock held elsewhere: stored soon after it frees
 constexpr auto firstBackoff = 100ms;    // a passing failure, tried again ever more slowly
 constexpr auto longestBackoff = 2000ms; // ... up to this; also a folder that cannot be changed
+constexpr auto longestTurn = 1000ms;    // waiting writers let in first: at most this long, should
+                                        // one of them not take its turn (a process stopped)
 
 // Deleted by JUCE's shutdown, when the process's last instance and editor are gone and before
 // the library may be unloaded.
@@ -70,7 +72,8 @@ SettingsStore::SettingsStore (const juce::File& fileToUse, const juce::Propertie
       home (homeFolder),
       options (withoutTimedSaves (optionsToUse)),
       ownKeys (keys),
-      settings (std::make_unique<SettingsFile> (fileToUse, options, keys))
+      settings (std::make_unique<SettingsFile> (fileToUse, options, keys)),
+      room (fileToUse)
 {
 }
 
@@ -180,6 +183,10 @@ void SettingsStore::run()
     for (;;)
     {
         storeWhileWaiting (lock, Clock::time_point::max());
+        // Out of the room, without the queue's lock: a change queued meanwhile is stored too.
+        lock.unlock();
+        room.leave();
+        lock.lock();
         if (! waiting())
             break;
     }
@@ -249,7 +256,19 @@ SettingsStore::Attempt SettingsStore::attemptStore (const std::vector<Change>& c
 {
     // The settings folder is never made again once the user's folder is gone.
     if (home != juce::File() && ! home.isDirectory())
+    {
+        room.leave();
         return Attempt::homeMissing;
+    }
+
+    if (! letInFirst.empty())
+    {
+        // Waiting too, so that those let in first let this writer in after their store.
+        room.enter();
+        if (Clock::now() < letInUntil && room.anyTaken (letInFirst))
+            return Attempt::busy;
+        letInFirst.clear();
+    }
 
     using Outcome = SettingsFile::Outcome;
     const auto outcome = settings->store ([&changes] (juce::StringPairArray& values) {
@@ -257,9 +276,20 @@ SettingsStore::Attempt SettingsStore::attemptStore (const std::vector<Change>& c
             if (change.apply != nullptr)
                 change.apply (values);
     });
+    if (outcome == Outcome::busy)
+    {
+        room.enter();
+        return Attempt::busy;
+    }
+    room.leave();
+
     switch (outcome)
     {
-        case Outcome::stored: return Attempt::stored;
+        case Outcome::stored:
+            // Whoever waited meanwhile stores before this writer stores again.
+            letInFirst = room.othersSeats();
+            letInUntil = Clock::now() + longestTurn;
+            return Attempt::stored;
         case Outcome::busy: return Attempt::busy;
         case Outcome::notNow: return Attempt::notNow;
         case Outcome::tooLarge: return Attempt::tooLarge;
@@ -421,6 +451,9 @@ void SettingsStore::close (Clock::time_point deadline)
                 // No thread can start: stored here, as long as the time allows.
                 working = true;
                 storeWhileWaiting (lock, deadline);
+                lock.unlock();
+                room.leave();
+                lock.lock();
                 working = false;
             }
         }

@@ -5,12 +5,14 @@
 // goes on at once: the message thread never waits for the file's lock, nor for the disk.
 //
 // A thread of the store's own stores them. It tries the lock without waiting and, while another
-// writer holds it (another process, a store on a slow disk), tries again every 20 ms: a change is
-// stored within about 20 ms of the lock coming free. Each store reads the file, applies every
-// queued change in the order it was queued, from whichever instance, and writes all or nothing
-// (SettingsFile::store). A passing failure (out of descriptors or memory, a full disk) is tried
-// again, more slowly; a folder that cannot be changed is logged once and tried again now and
-// then. After every store each instance is told what was stored, and which of its own changes.
+// writer holds it (another process, a store on a slow disk), tries again every 20 ms. Writers
+// take turns (SettingsWaitingRoom): one that has just stored lets those that waited meanwhile in
+// first, so a change waits behind at most one store of each other writer and is stored within
+// about 20 ms of its turn. Each store reads the file, applies every queued change in the order
+// it was queued, from whichever instance, and writes all or nothing (SettingsFile::store). A
+// passing failure (out of descriptors or memory, a full disk) is tried again, more slowly; a
+// folder that cannot be changed is logged once and tried again now and then. After every store
+// each instance is told what was stored, and which of its own changes.
 //
 // A thread that cannot start (the process at its limit of threads, or out of memory) leaves the
 // changes queued: the next change, or the processor's timer (resume()), tries again.
@@ -27,6 +29,7 @@
 // The thread runs only while changes wait.
 
 #include "processor/SettingsFile.h"
+#include "processor/SettingsWaitingRoom.h"
 
 #include <juce_core/juce_core.h>
 
@@ -105,7 +108,7 @@ private:
     enum class Attempt
     {
         stored,
-        busy,        // another writer holds the lock
+        busy,        // another writer holds the lock, or has the turn
         notNow,      // a passing failure
         tooLarge,    // the values cannot be written whole
         refused,     // the folder cannot be made, locked or changed
@@ -137,6 +140,9 @@ private:
 
     // The storing thread's own (or, while none can start, the closing thread's).
     std::unique_ptr<SettingsFile> settings;
+    SettingsWaitingRoom room;
+    std::vector<juce::int64> letInFirst; // the seats of writers waiting when this one last stored
+    Clock::time_point letInUntil;
 
     mutable std::mutex stateLock;
     juce::StringPairArray lastStored { false };

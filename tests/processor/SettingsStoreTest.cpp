@@ -1,0 +1,75 @@
+// The process's writer of the settings file against what a user's machine does to it: another
+// process storing at the same time on a slow disk.
+
+#include "processor/NimboProcessor.h"
+#include "processor/SettingsFile.h"
+#include "processor/SettingsStore.h"
+#include "processor/SettingsWaitingRoom.h"
+
+#include "OtherProcess.h"
+#include "SlowDisk.h"
+#include "juce/MessageLoop.h"
+#include "juce/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace
+{
+using namespace std::chrono_literals;
+
+juce::File settingsFile()
+{
+    return PluginProcessor::settingsOptions().getDefaultFile();
+}
+
+bool isStored (const juce::String& line, int milliseconds = 30000)
+{
+    return runMessageLoopUntil (
+        [&line] {
+            auto lines = juce::StringArray::fromLines (SettingsFile::read (settingsFile()).values["favourites"]);
+            return lines.contains (line);
+        },
+        milliseconds);
+}
+
+void click (NimboProcessor& p, const juce::String& name, bool on)
+{
+    for (auto* preset : p.getPresetManager().presets)
+        if (preset->name == name)
+            p.getPresetManager().setFavourite (preset, on);
+}
+} // namespace
+
+// This process stores on a disk that takes its time to sync and keeps clicking; another process
+// clicks meanwhile, finds the lock held, and waits. Once this process's store ends it lets the
+// other in before storing again: the other's click waits behind one store, not behind all of
+// this process's clicks.
+TEST (SettingsStore, AWriterThatHasJustStoredLetsAWaitingOneInFirst)
+{
+    TemporaryHome home;
+    NimboProcessor a;
+    ASSERT_TRUE (SettingsStore::waitUntilAllStored (30000));
+    {
+        SlowDisk disk (60s);
+        click (a, "LASER", true);
+        ASSERT_TRUE (runMessageLoopUntil ([] { return SlowDisk::syncsWaiting() == 1; })) << "the store holding the lock syncs";
+
+        const auto clicked = home.folder.getChildFile ("b clicked");
+        OtherProcess b ("Processor.StarsInAnotherProcess",
+                        { { "BRIMTAL_TEST_STARS", "GROWL" }, { "BRIMTAL_TEST_CLICKED", clicked.getFullPathName().toStdString() } });
+        ASSERT_TRUE (runMessageLoopUntil ([&clicked] { return clicked.exists(); }));
+        const SettingsWaitingRoom room (settingsFile());
+        ASSERT_TRUE (runMessageLoopUntil ([&room] { return room.othersSeats().size() == 1; })) << "the other process waits";
+
+        click (a, "RISER", true);
+        disk.setSyncTime (300ms);
+        disk.release();
+        ASSERT_TRUE (isStored ("LOW END/GROWL"));
+        EXPECT_TRUE (isStored ("ATMOSPHERE/LASER", 0));
+        EXPECT_FALSE (isStored ("ATMOSPHERE/RISER", 0)) << "this process stored twice while the other waited";
+        EXPECT_TRUE (b.finish()) << b.log();
+    }
+    EXPECT_TRUE (isStored ("ATMOSPHERE/RISER"));
+}
