@@ -6,6 +6,18 @@
 
 #include <algorithm>
 
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+ #include <dlfcn.h>
+ #if JUCE_LINUX
+  #include <link.h>
+ #endif
+#elif JUCE_WINDOWS
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #include <windows.h>
+#endif
+
 namespace
 {
 using namespace std::chrono_literals;
@@ -29,6 +41,8 @@ struct Registry
     std::mutex lock;
     std::map<juce::String, std::shared_ptr<SettingsStore>> stores;
     bool closerMade = false;
+    // Stores whose thread was inside a store when the plug-in went: kept for it, for good.
+    std::vector<std::shared_ptr<SettingsStore>> leftRunning;
 };
 
 Registry& registry()
@@ -38,6 +52,42 @@ Registry& registry()
     // loader's lock. Its changes are lost as they would be in a crash.
     static auto* instance = new Registry();
     return *instance;
+}
+
+// A thread left running when the plug-in goes must find its code where it was: the library is
+// kept loaded for the rest of the process, and the host unloading it only lets go of its own
+// reference. False where that cannot be done.
+bool keepLibraryLoaded()
+{
+    static const int inThisLibrary = 0;
+   #if JUCE_LINUX
+    Dl_info info;
+    link_map* library = nullptr;
+    if (::dladdr1 (&inThisLibrary, &info, reinterpret_cast<void**> (&library), RTLD_DL_LINKMAP) == 0 || library == nullptr)
+        return false;
+    if (library->l_name == nullptr || library->l_name[0] == 0)
+        return true; // linked into the program itself, which is never unloaded
+    void* self = ::dlopen (library->l_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+   #elif JUCE_MAC || JUCE_BSD
+    Dl_info info;
+    if (::dladdr (&inThisLibrary, &info) == 0 || info.dli_fname == nullptr)
+        return false;
+    void* self = ::dlopen (info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+   #elif JUCE_WINDOWS
+    HMODULE module = nullptr;
+    return GetModuleHandleExW (GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                               reinterpret_cast<LPCWSTR> (&inThisLibrary), &module)
+           != 0;
+   #else
+    void* self = nullptr;
+   #endif
+   #if ! JUCE_WINDOWS
+    if (self == nullptr)
+        return false;
+    // Marked never to be unloaded: this reference is not needed.
+    ::dlclose (self);
+    return true;
+   #endif
 }
 } // namespace
 
@@ -79,8 +129,9 @@ SettingsStore::SettingsStore (const juce::File& fileToUse, const juce::Propertie
 
 SettingsStore::~SettingsStore()
 {
-    // JUCE's shutdown closed it when it took it out of the registry; this only makes sure.
-    close (Clock::now());
+    // JUCE's shutdown closed it when it took it out of the registry; this only makes sure. The
+    // thread uses this object, so it is waited for.
+    close (Clock::now(), false);
 }
 
 int SettingsStore::addListener (Listener listener)
@@ -190,6 +241,8 @@ void SettingsStore::run()
         if (! waiting())
             break;
     }
+    if (leftRunning)
+        drop ("the plug-in was unloaded while it was being stored");
     working = false;
     settled.notify_all();
 }
@@ -378,9 +431,15 @@ juce::String SettingsStore::lostBecause() const
 
 void SettingsStore::drop (const juce::String& why)
 {
-    for (const auto& q : queued)
-        log ("could not store " + q.change.what + ": " + why);
-    queued.clear();
+    // What the store under way holds stays with it.
+    queued.erase (std::remove_if (queued.begin(), queued.end(),
+                                  [this, &why] (const Queued& q) {
+                                      if (std::find (inFlight.begin(), inFlight.end(), q.serial) != inFlight.end())
+                                          return false;
+                                      log ("could not store " + q.change.what + ": " + why);
+                                      return true;
+                                  }),
+                  queued.end());
     repairWanted = false;
 }
 
@@ -427,10 +486,17 @@ void SettingsStore::closeAll (int patienceMs)
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds (patienceMs);
     for (auto& store : registeredStores (true))
-        store->close (deadline);
+    {
+        if (store->close (deadline, true))
+        {
+            auto& r = registry();
+            const std::lock_guard<std::mutex> lock (r.lock);
+            r.leftRunning.push_back (store);
+        }
+    }
 }
 
-void SettingsStore::close (Clock::time_point deadline)
+bool SettingsStore::close (Clock::time_point deadline, bool mayLeaveItRunning)
 {
     std::unique_lock<std::mutex> lock (queueLock);
     if (! closed)
@@ -460,11 +526,23 @@ void SettingsStore::close (Clock::time_point deadline)
     }
     stopping = true;
     wake.notify_all();
+
+    // A store under way on a disk slow to sync is not waited for, where the library can be kept
+    // for it: its thread ends once the store does, and the caller keeps this object for it.
+    if (storing && mayLeaveItRunning && keepLibraryLoaded())
+    {
+        leftRunning = true;
+        worker.detach();
+        drop ("the plug-in was unloaded while the settings were being stored");
+        log ("a store of the settings was still under way when the plug-in was unloaded; it ends on its own");
+        return true;
+    }
     lock.unlock();
     if (worker.joinable())
         worker.join();
     lock.lock();
     drop (lostBecause());
+    return false;
 }
 
 void SettingsStore::log (const juce::String& message) const

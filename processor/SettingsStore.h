@@ -22,9 +22,13 @@
 // ExitDll and bundleExit only return); what it does run is JUCE's own shutdown, once the last
 // instance and editor of the process are gone, on the host's thread and before the host can
 // unload the library (shutdownJuce_GUI, which deletes the DeletedAtShutdown objects). There the
-// stores wait at most `unloadPatienceMs` for their changes, log those they could not store and
-// end their threads. Nothing is waited for in a static destructor, which on Windows runs under
-// the loader's lock, where joining a thread hangs.
+// stores wait at most `unloadPatienceMs` for their changes (not at all for a folder that cannot
+// be changed), log those they could not store and end their threads. A thread still inside a
+// store then (a disk taking seconds to sync) is not waited for: the library is kept loaded for
+// the rest of the process, so that the host unloading it cannot take the code from under the
+// thread, which ends once that store does. Where the library cannot be kept loaded it is waited
+// for. Nothing is waited for in a static destructor, which on Windows runs under the loader's
+// lock, where joining a thread hangs.
 //
 // The thread runs only while changes wait.
 
@@ -131,7 +135,8 @@ private:
     Attempt attemptStore (const std::vector<Change>& changes);
     void stored (const std::vector<juce::uint64>& serials, const std::vector<Change>& changes);
     bool waitUntilStored (Clock::time_point deadline);
-    void close (Clock::time_point deadline);
+    // True when the thread was left to end its store on its own (only when `mayLeaveItRunning`).
+    bool close (Clock::time_point deadline, bool mayLeaveItRunning);
     void log (const juce::String& message) const;
 
     const juce::File file, home;
@@ -159,7 +164,7 @@ private:
     std::vector<juce::uint64> inFlight; // the serials of the store under way
     juce::uint64 nextSerial = 1;
     bool repairWanted = false;
-    bool working = false, storing = false, closed = false, stopping = false, refusedSinceClosing = false;
+    bool working = false, storing = false, closed = false, stopping = false, refusedSinceClosing = false, leftRunning = false;
     Clock::time_point retryAt;
     Clock::duration backoff {};
     Attempt loggedFailure = Attempt::stored, lastFailure = Attempt::stored;

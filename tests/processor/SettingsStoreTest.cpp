@@ -1,5 +1,6 @@
 // The process's writer of the settings file against what a user's machine does to it: another
-// process storing at the same time on a slow disk.
+// process storing at the same time on a slow disk, and a disk slow to sync while the plug-in is
+// unloaded.
 
 #include "processor/NimboProcessor.h"
 #include "processor/SettingsFile.h"
@@ -40,6 +41,12 @@ void click (NimboProcessor& p, const juce::String& name, bool on)
         if (preset->name == name)
             p.getPresetManager().setFavourite (preset, on);
 }
+
+double secondsSince (std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+}
+
 } // namespace
 
 // This process stores on a disk that takes its time to sync and keeps clicking; another process
@@ -72,4 +79,44 @@ TEST (SettingsStore, AWriterThatHasJustStoredLetsAWaitingOneInFirst)
         EXPECT_TRUE (b.finish()) << b.log();
     }
     EXPECT_TRUE (isStored ("ATMOSPHERE/RISER"));
+}
+
+// The last instance goes while its store syncs to a slow disk: JUCE's shutdown, on the host's
+// thread, waits for the store only as long as it promises. A store that takes longer ends on its
+// own afterwards, the library kept loaded for it.
+TEST (SettingsStore, ClosingWaitsNoLongerThanItsPatienceForAStoreOnASlowDisk)
+{
+    const struct
+    {
+        const char* what;
+        std::chrono::milliseconds syncTime; // a store syncs twice
+        bool storedWhenClosed;
+    } cases[] = {
+        { "a store that ends within the wait", 300ms, true },
+        { "a store that takes longer", 20s, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TemporaryHome home;
+        {
+            auto p = std::make_unique<NimboProcessor>();
+            ASSERT_TRUE (SettingsStore::waitUntilAllStored (30000));
+            SlowDisk disk (c.syncTime);
+            click (*p, "LASER", true);
+            ASSERT_TRUE (runMessageLoopUntil ([] { return SlowDisk::syncsWaiting() == 1; }));
+            p = nullptr;
+
+            const auto start = std::chrono::steady_clock::now();
+            SettingsStore::closeAll (SettingsStore::unloadPatienceMs);
+            const auto seconds = secondsSince (start);
+            EXPECT_LT (seconds, SettingsStore::unloadPatienceMs / 1000.0 + 0.5);
+            if (! c.storedWhenClosed)
+            {
+                EXPECT_GT (seconds, SettingsStore::unloadPatienceMs / 1000.0 - 0.1);
+            }
+            EXPECT_EQ (isStored ("ATMOSPHERE/LASER", 0), c.storedWhenClosed);
+        }
+        EXPECT_TRUE (isStored ("ATMOSPHERE/LASER"));
+    }
 }
