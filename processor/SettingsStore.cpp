@@ -286,9 +286,7 @@ void SettingsStore::pass (std::unique_lock<std::mutex>& lock)
     {
         // Every store sets aside what cannot be read; a repair on its own is tried again too.
         repairWanted = repairWanted || changes.empty();
-        if (attempt == Attempt::homeMissing)
-            drop ("the user's folder " + home.getFullPathName() + " is gone");
-        else if (attempt == Attempt::tooLarge)
+        if (attempt == Attempt::tooLarge)
         {
             // Values that cannot be written whole never will be: the newest change goes.
             if (! queued.empty())
@@ -307,7 +305,8 @@ void SettingsStore::pass (std::unique_lock<std::mutex>& lock)
 
 SettingsStore::Attempt SettingsStore::attemptStore (const std::vector<Change>& changes)
 {
-    // The settings folder is never made again once the user's folder is gone.
+    // The settings folder is never made in place of a user's folder that is missing (a network
+    // home being mounted again): the changes wait for it.
     if (home != juce::File() && ! home.isDirectory())
     {
         room.leave();
@@ -347,6 +346,7 @@ SettingsStore::Attempt SettingsStore::attemptStore (const std::vector<Change>& c
         case Outcome::notNow: return Attempt::notNow;
         case Outcome::tooLarge: return Attempt::tooLarge;
         case Outcome::refused: return Attempt::refused;
+        case Outcome::readOnly: return Attempt::readOnly;
     }
     return Attempt::notNow;
 }
@@ -387,7 +387,7 @@ void SettingsStore::failed (Attempt attempt)
         return;
     }
 
-    const bool changesNothing = attempt == Attempt::refused;
+    const bool changesNothing = attempt == Attempt::refused || attempt == Attempt::readOnly;
     backoff = changesNothing ? longestBackoff : std::min<Clock::duration> (longestBackoff, backoff == Clock::duration {} ? firstBackoff : backoff * 2);
     retryAt = Clock::now() + backoff;
     if (closed && changesNothing)
@@ -403,8 +403,13 @@ void SettingsStore::failed (Attempt attempt)
         case Attempt::refused:
             log ("cannot store the settings: their folder " + folder + " cannot be made, locked or changed; trying again now and then");
             break;
-        case Attempt::notNow:
+        case Attempt::readOnly:
+            log ("cannot store the settings: their folder " + folder + " cannot be written (it is read-only, or not the user's); trying again now and then");
+            break;
         case Attempt::homeMissing:
+            log ("cannot store the settings just now: the user's folder " + home.getFullPathName() + " is missing; trying again");
+            break;
+        case Attempt::notNow:
         case Attempt::stored:
         case Attempt::busy:
         case Attempt::tooLarge:
@@ -421,7 +426,8 @@ juce::String SettingsStore::lostBecause() const
     {
         case Attempt::busy: return "another writer held the settings file's lock until the plug-in was unloaded";
         case Attempt::refused: return "the settings folder cannot be changed";
-        case Attempt::homeMissing:
+        case Attempt::readOnly: return "the settings folder cannot be written";
+        case Attempt::homeMissing: return "the user's folder " + home.getFullPathName() + " was missing until the plug-in was unloaded";
         case Attempt::stored:
         case Attempt::notNow:
         case Attempt::tooLarge: break;
@@ -503,7 +509,7 @@ bool SettingsStore::close (Clock::time_point deadline, bool mayLeaveItRunning)
     {
         closed = true;
         // One more try at once; then as long as another writer holds the lock, or a passing
-        // failure lasts, until the deadline; not for a folder that cannot be changed.
+        // failure lasts, until the deadline; not for a folder that cannot be changed or written.
         retryAt = Clock::now();
         wake.notify_all();
         while (waiting() && Clock::now() < deadline)

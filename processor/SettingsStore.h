@@ -10,9 +10,10 @@
 // first, so a change waits behind at most one store of each other writer and is stored within
 // about 20 ms of its turn. Each store reads the file, applies every queued change in the order
 // it was queued, from whichever instance, and writes all or nothing (SettingsFile::store). A
-// passing failure (out of descriptors or memory, a full disk) is tried again, more slowly; a
-// folder that cannot be changed is logged once and tried again now and then. After every store
-// each instance is told what was stored, and which of its own changes.
+// passing failure (out of descriptors or memory, a full disk, the user's folder missing for a
+// while) is tried again, more slowly; a folder that cannot be changed or written is logged once
+// and tried again now and then. After every store each instance is told what was stored, and
+// which of its own changes.
 //
 // A thread that cannot start (the process at its limit of threads, or out of memory) leaves the
 // changes queued: the next change, or the processor's timer (resume()), tries again.
@@ -23,12 +24,12 @@
 // instance and editor of the process are gone, on the host's thread and before the host can
 // unload the library (shutdownJuce_GUI, which deletes the DeletedAtShutdown objects). There the
 // stores wait at most `unloadPatienceMs` for their changes (not at all for a folder that cannot
-// be changed), log those they could not store and end their threads. A thread still inside a
-// store then (a disk taking seconds to sync) is not waited for: the library is kept loaded for
-// the rest of the process, so that the host unloading it cannot take the code from under the
-// thread, which ends once that store does. Where the library cannot be kept loaded it is waited
-// for. Nothing is waited for in a static destructor, which on Windows runs under the loader's
-// lock, where joining a thread hangs.
+// be changed or written), log those they could not store and end their threads. A thread still
+// inside a store then (a disk taking seconds to sync) is not waited for: the library is kept
+// loaded for the rest of the process, so that the host unloading it cannot take the code from
+// under the thread, which ends once that store does. Where the library cannot be kept loaded it
+// is waited for. Nothing is waited for in a static destructor, which on Windows runs under the
+// loader's lock, where joining a thread hangs.
 //
 // The thread runs only while changes wait.
 
@@ -76,7 +77,7 @@ public:
     using Listener = std::function<void (const Stored& stored)>;
 
     // The process's store for the file, made on first use. `home` is the user's folder: a store
-    // never makes the settings folder again once the user's folder is gone.
+    // never makes the settings folder while the user's folder is missing.
     static std::shared_ptr<SettingsStore> forFile (const juce::File& file, const juce::PropertiesFile::Options& options,
                                                    const juce::StringArray& ownKeys, const juce::File& home);
     ~SettingsStore();
@@ -116,7 +117,8 @@ private:
         notNow,      // a passing failure
         tooLarge,    // the values cannot be written whole
         refused,     // the folder cannot be made, locked or changed
-        homeMissing  // the user's folder is gone
+        readOnly,    // the folder cannot be written
+        homeMissing  // the user's folder is not there
     };
 
     SettingsStore (const juce::File& file, const juce::PropertiesFile::Options& options, const juce::StringArray& ownKeys,

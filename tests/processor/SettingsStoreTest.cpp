@@ -1,6 +1,6 @@
 // The process's writer of the settings file against what a user's machine does to it: another
-// process storing at the same time on a slow disk, and a disk slow to sync while the plug-in is
-// unloaded.
+// process storing at the same time on a slow disk, a disk slow to sync while the plug-in is
+// unloaded, a home folder missing for a while, and a settings folder that cannot be written.
 
 #include "processor/NimboProcessor.h"
 #include "processor/SettingsFile.h"
@@ -9,12 +9,14 @@
 
 #include "OtherProcess.h"
 #include "SlowDisk.h"
+#include "juce/ForeignFiles.h"
 #include "juce/MessageLoop.h"
 #include "juce/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
 
 namespace
 {
@@ -47,6 +49,29 @@ double secondsSince (std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
 }
 
+// What the plug-in logs while it lives.
+class LogRecorder : public juce::Logger
+{
+public:
+    LogRecorder() { juce::Logger::setCurrentLogger (this); }
+    ~LogRecorder() override { juce::Logger::setCurrentLogger (nullptr); }
+
+    juce::String text() const
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return written;
+    }
+
+private:
+    void logMessage (const juce::String& message) override
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        written << message << "\n";
+    }
+
+    mutable std::mutex mutex;
+    juce::String written;
+};
 } // namespace
 
 // This process stores on a disk that takes its time to sync and keeps clicking; another process
@@ -119,4 +144,46 @@ TEST (SettingsStore, ClosingWaitsNoLongerThanItsPatienceForAStoreOnASlowDisk)
         }
         EXPECT_TRUE (isStored ("ATMOSPHERE/LASER"));
     }
+}
+
+// A network home being mounted again: the user's folder is missing for a moment. A star clicked
+// then waits for it, and is stored once it is back.
+TEST (SettingsStore, AStarWaitsWhileTheUsersFolderIsMissingForAWhile)
+{
+    TemporaryHome home;
+    NimboProcessor p;
+    ASSERT_TRUE (SettingsStore::waitUntilAllStored (30000));
+
+    const auto away = home.folder.getSiblingFile (home.folder.getFileName() + "-away");
+    ASSERT_TRUE (home.folder.moveFileTo (away));
+    click (p, "LASER", true);
+    runMessageLoop (300);
+    EXPECT_FALSE (home.folder.exists()) << "the settings folder was made in place of the user's";
+    ASSERT_TRUE (away.moveFileTo (home.folder));
+    EXPECT_TRUE (isStored ("ATMOSPHERE/LASER"));
+}
+
+// A settings folder the user may read but not write (read-only, or another user's): the log says
+// so, and the last instance closing does not wait for it.
+TEST (SettingsStore, ASettingsFolderThatCannotBeWrittenIsLoggedAsSuchAndNotWaitedFor)
+{
+    TemporaryHome home;
+    const auto folder = settingsFile().getParentDirectory();
+    ASSERT_TRUE (folder.createDirectory());
+    LogRecorder log;
+    {
+        ForeignFiles foreign (home.folder);
+        foreign.makeUnchangeable (folder);
+        foreign.actAsUser();
+        {
+            NimboProcessor p;
+            click (p, "LASER", true);
+            EXPECT_TRUE (runMessageLoopUntil ([&log] { return log.text().contains ("cannot be written"); })) << log.text();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        SettingsStore::closeAll (SettingsStore::unloadPatienceMs);
+        EXPECT_LT (secondsSince (start), 1.0);
+    }
+    EXPECT_FALSE (log.text().contains ("out of descriptors")) << log.text();
+    EXPECT_TRUE (log.text().contains ("could not store the star set on ATMOSPHERE/LASER: the settings folder cannot be written")) << log.text();
 }
