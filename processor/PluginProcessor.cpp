@@ -69,6 +69,7 @@ PluginProcessor::PluginProcessor (const BusesProperties& buses, DSPKernel* kerne
     }
 
     presetManager->initialise (this, kernel.get(), copyState());
+    openingReading.reset();
 }
 
 PluginProcessor::~PluginProcessor()
@@ -305,10 +306,11 @@ void PluginProcessor::createSettingsFile()
         presetManager->favouritesStored (stored.values[favouritesKey], stored.version, stored.tags, stored.values[favouriteClicksKey]);
     });
 
-    // Set once, when the file is made; queued, as opening waits for no writer. A file that
+    // Read once while the instance is made, also for the favourites it shows first. The name is
+    // set once, when the file is made; queued, as opening waits for no writer. A file that
     // cannot be read is moved aside by that store.
-    const auto reading = settingsStore->read();
-    if (reading.condition != SettingsFile::Condition::readable || reading.values[pluginNameKey] != productName)
+    openingReading = settingsStore->read();
+    if (openingReading->condition != SettingsFile::Condition::readable || openingReading->values[pluginNameKey] != productName)
         settingsStore->queue ({ 0, 0, "the plug-in's name", [] (juce::StringPairArray& values) { values.set (pluginNameKey, productName); } });
 }
 
@@ -331,7 +333,8 @@ void PluginProcessor::reloadFavourites()
     // what this process knows with the next store; one not read just now (out of descriptors)
     // is read again next time.
     using Condition = SettingsFile::Condition;
-    const auto reading = settingsStore->read();
+    const auto reading = openingReading.has_value() ? *openingReading : settingsStore->read();
+    openingReading.reset();
     if (reading.condition == Condition::readable)
         presetManager->parseFavourites (reading.values[favouritesKey], reading.version, reading.values[favouriteClicksKey]);
     else if (reading.condition != Condition::notNow)

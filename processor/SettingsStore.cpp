@@ -122,7 +122,6 @@ SettingsStore::SettingsStore (const juce::File& fileToUse, const juce::Propertie
       home (homeFolder),
       options (withoutTimedSaves (optionsToUse)),
       ownKeys (keys),
-      settings (std::make_unique<SettingsFile> (fileToUse, options, keys)),
       room (fileToUse)
 {
 }
@@ -320,6 +319,12 @@ SettingsStore::Attempt SettingsStore::attemptStore (const std::vector<Change>& c
         if (Clock::now() < letInUntil && room.anyTaken (letInFirst))
             return Attempt::busy;
         letInFirst.clear();
+    }
+
+    if (settings == nullptr)
+    {
+        // Made here, off the message thread: making it reads the file.
+        settings = std::make_unique<SettingsFile> (file, options, ownKeys);
     }
 
     using Outcome = SettingsFile::Outcome;

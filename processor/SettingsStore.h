@@ -2,7 +2,8 @@
 
 // The settings file's one writer in the process, shared by every instance of the plug-in that
 // uses the file. An instance queues its changes (a star set or cleared, the plug-in's name) and
-// goes on at once: the message thread never waits for the file's lock, nor for the disk.
+// goes on at once: the message thread never waits for the file's lock, nor for the disk, and
+// never reads the file but when it asks to.
 //
 // A thread of the store's own stores them. It tries the lock without waiting and, while another
 // writer holds it (another process, a store on a slow disk), tries again every 20 ms. Writers
@@ -146,7 +147,7 @@ private:
     const juce::StringArray ownKeys;
 
     // The storing thread's own (or, while none can start, the closing thread's).
-    std::unique_ptr<SettingsFile> settings;
+    std::unique_ptr<SettingsFile> settings; // made by the first store: it reads the file
     SettingsWaitingRoom room;
     std::vector<juce::int64> letInFirst; // the seats of writers waiting when this one last stored
     Clock::time_point letInUntil;

@@ -23,6 +23,7 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace
@@ -882,6 +883,30 @@ TEST (Processor, AThreadThatCannotStartLeavesItsWorkWaitingUntilOneCan)
         p = nullptr;
         expectEverythingStored();
     }
+}
+
+// Making an instance reads the settings file once, on the thread that makes it (a slow network
+// home makes each read cost); whatever it shows first comes from that read.
+TEST (Processor, MakingAnInstanceReadsTheSettingsFileOnce)
+{
+    TemporaryHome home;
+    expectPassed (*starInAnotherProcess ("LASER"));
+    const auto file = PluginProcessor::settingsOptions().getDefaultFile();
+    const int watch = inotify_init1 (IN_NONBLOCK);
+    // Closes watched too: inotify takes two opens in a row for one.
+    ASSERT_GE (inotify_add_watch (watch, file.getFullPathName().toRawUTF8(), IN_OPEN | IN_CLOSE), 0);
+    {
+        NimboProcessor p;
+        EXPECT_TRUE (presetNamed (p, "LASER")->favourite);
+
+        int opened = 0;
+        alignas (inotify_event) char events[4096];
+        for (ssize_t n; (n = ::read (watch, events, sizeof (events))) > 0;)
+            for (ssize_t at = 0; at < n; at += (ssize_t) sizeof (inotify_event) + reinterpret_cast<inotify_event*> (events + at)->len)
+                opened += (reinterpret_cast<inotify_event*> (events + at)->mask & IN_OPEN) != 0 ? 1 : 0;
+        EXPECT_EQ (opened, 1);
+    }
+    ::close (watch);
 }
 
 TEST (Processor, ASettingsFileThatIsNotUtf8IsSetAsideAndReplaced)
