@@ -1,5 +1,6 @@
 #include "processor/SettingsStore.h"
 
+#include "presets/DataFolders.h"
 #include "presets/ThreadStarter.h"
 
 #include <juce_events/juce_events.h>
@@ -325,6 +326,7 @@ SettingsStore::Attempt SettingsStore::attemptStore (const std::vector<Change>& c
     {
         // Made here, off the message thread: making it reads the file.
         settings = std::make_unique<SettingsFile> (file, options, ownKeys);
+        removeSaveLeftoversIn (file.getParentDirectory());
     }
 
     using Outcome = SettingsFile::Outcome;

@@ -1,6 +1,7 @@
 // The process's writer of the settings file against what a user's machine does to it: another
 // process storing at the same time on a slow disk, a disk slow to sync while the plug-in is
-// unloaded, a home folder missing for a while, and a settings folder that cannot be written.
+// unloaded, a home folder missing for a while, a settings folder that cannot be written, and
+// the leftovers of stores killed midway.
 
 #include "processor/NimboProcessor.h"
 #include "processor/SettingsFile.h"
@@ -186,4 +187,24 @@ TEST (SettingsStore, ASettingsFolderThatCannotBeWrittenIsLoggedAsSuchAndNotWaite
     }
     EXPECT_FALSE (log.text().contains ("out of descriptors")) << log.text();
     EXPECT_TRUE (log.text().contains ("could not store the star set on ATMOSPHERE/LASER: the settings folder cannot be written")) << log.text();
+}
+
+// A store killed in its write leaves its temporary file in the settings folder. The first store
+// of a process removes those older than ten minutes; a younger one (a store may be writing it)
+// stays.
+TEST (SettingsStore, WhatKilledStoresLeftInTheSettingsFolderIsCleared)
+{
+    TemporaryHome home;
+    const auto folder = settingsFile().getParentDirectory();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto old = folder.getChildFile (".saving-00000000000000ab.tmp");
+    const auto young = folder.getChildFile (".saving-00000000000000cd.tmp");
+    ASSERT_TRUE (old.replaceWithText ("cut") && young.replaceWithText ("cut"));
+    ASSERT_TRUE (old.setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::minutes (11)));
+
+    NimboProcessor p;
+    click (p, "LASER", true);
+    EXPECT_TRUE (isStored ("ATMOSPHERE/LASER"));
+    EXPECT_FALSE (old.exists());
+    EXPECT_TRUE (young.exists());
 }
