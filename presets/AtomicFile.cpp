@@ -67,38 +67,54 @@ void syncFolder (const juce::File& folder)
 }
 } // namespace
 
-bool AtomicFile::replace (const juce::File& target, const void* data, size_t size, FileStamp* stamp)
+bool AtomicFile::replace (const juce::File& target, const void* data, size_t size, FileStamp* stamp, Failure* failure)
 {
+    // The first error met names the failure.
+    int error = 0;
+    auto failed = [&error, failure]
+    {
+        if (failure != nullptr)
+            *failure = error == EACCES || error == EPERM || error == EROFS ? Failure::refused : Failure::passing;
+        return false;
+    };
+    auto check = [&error] (bool ok)
+    {
+        if (! ok && error == 0)
+            error = errno;
+        return ok;
+    };
+
     juce::File temporary;
     int descriptor = -1;
     for (int attempt = 0; attempt < 8 && descriptor < 0; ++attempt)
     {
         temporary = temporarySibling (target);
         descriptor = ::open (temporary.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-        if (descriptor < 0 && errno != EEXIST)
-            return false;
+        if (! check (descriptor >= 0) && errno != EEXIST)
+            return failed();
+        error = 0;
     }
     if (descriptor < 0)
-        return false;
+        return failed();
 
     // A file the user keeps private stays private: the new one takes the old one's rights, and
     // only a new file gets the umask's.
     bool written = true;
     struct stat old;
     if (::stat (target.getFullPathName().toRawUTF8(), &old) == 0 && S_ISREG (old.st_mode))
-        written = ::fchmod (descriptor, old.st_mode & 0777) == 0;
+        written = check (::fchmod (descriptor, old.st_mode & 0777) == 0);
 
-    written = writeAll (descriptor, static_cast<const char*> (data), size) && written;
-    written = ::fsync (descriptor) == 0 && written;
+    written = check (writeAll (descriptor, static_cast<const char*> (data), size)) && written;
+    written = check (::fsync (descriptor) == 0) && written;
     const auto mine = FileStamp::ofOpenFile (descriptor);
     // Some file systems report a failed write only when the file is closed.
-    written = ::close (descriptor) == 0 && written;
+    written = check (::close (descriptor) == 0) && written;
 
     const auto* path = temporary.getFullPathName().toRawUTF8();
-    if (! written || ::rename (path, target.getFullPathName().toRawUTF8()) != 0)
+    if (! written || ! check (::rename (path, target.getFullPathName().toRawUTF8()) == 0))
     {
         ::unlink (path);
-        return false;
+        return failed();
     }
     syncFolder (target.getParentDirectory());
 
@@ -141,7 +157,7 @@ bool AtomicFile::moveWithoutReplacing (const juce::File& file, const juce::File&
 
 #else
 
-bool AtomicFile::replace (const juce::File& target, const void* data, size_t size, FileStamp* stamp)
+bool AtomicFile::replace (const juce::File& target, const void* data, size_t size, FileStamp* stamp, Failure* failure)
 {
     const auto temporary = temporarySibling (target);
     bool written = false;
@@ -160,6 +176,8 @@ bool AtomicFile::replace (const juce::File& target, const void* data, size_t siz
     if (! written || ! temporary.replaceFileIn (target))
     {
         temporary.deleteFile();
+        if (failure != nullptr)
+            *failure = target.getParentDirectory().hasWriteAccess() ? Failure::passing : Failure::refused;
         return false;
     }
     if (stamp != nullptr)

@@ -186,6 +186,20 @@ juce::File sharedDataFolder (const juce::String& sub)
     return folder.isDirectory() ? folder : juce::File();
 }
 
+void removeSaveLeftoversIn (const juce::File& folder)
+{
+   #if JUCE_WINDOWS
+    removeLeftoversIn (folder);
+   #else
+    if (auto* dir = opendir (folder.getFullPathName().toRawUTF8()))
+    {
+        while (const auto* entry = readdir (dir))
+            removeIfLeftOver (dirfd (dir), entry->d_name);
+        closedir (dir);
+    }
+   #endif
+}
+
 juce::Array<juce::File> presetFilesIn (const juce::File& folder, const juce::String& extension, SaveLeftovers leftovers)
 {
     return listFolder (folder, EntryKind::file, "." + extension, leftovers);

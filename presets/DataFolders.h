@@ -39,6 +39,10 @@ enum class SaveLeftovers
     removed
 };
 
+// Removes from a folder what saves killed midway left there over ten minutes ago, as listing the
+// Presets folder does: for the settings folder, which is never listed.
+void removeSaveLeftoversIn (const juce::File& folder);
+
 // The regular files of a folder (not of its subfolders) whose names end in "." + extension, in
 // any case, hidden files left out, sorted by path.
 juce::Array<juce::File> presetFilesIn (const juce::File& folder, const juce::String& extension,

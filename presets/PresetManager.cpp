@@ -10,6 +10,7 @@
 #include "presets/PresetName.h"
 #include "presets/PresetOrder.h"
 #include "presets/RegularFile.h"
+#include "presets/ThreadStarter.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -140,12 +141,24 @@ void PresetManager::startCategoriesTask()
             return;
         }
         categoriesTaskRunning = true;
+        categoriesTaskWaiting = false;
     }
 
     tasks.erase (std::remove_if (tasks.begin(), tasks.end(),
                                  [] (const std::future<void>& task) { return task.wait_for (std::chrono::seconds (0)) == std::future_status::ready; }),
                  tasks.end());
-    tasks.push_back (std::async (std::launch::async, [this] { scanCategories(); }));
+    auto task = ThreadStarter::async ("the categories of the presets", [this] { scanCategories(); });
+    if (task.valid())
+    {
+        tasks.push_back (std::move (task));
+        return;
+    }
+
+    // No thread could start just now (the process at its limit of threads): the processor's
+    // timer tries again.
+    const std::lock_guard<std::mutex> lock (listLock);
+    categoriesTaskRunning = false;
+    categoriesTaskWaiting = true;
 }
 
 PresetDirectory* PresetManager::packDirectory (const juce::String& name)
@@ -390,6 +403,9 @@ void PresetManager::deleteLegacyUserPreset (const juce::File& file)
 //==============================================================================
 bool PresetManager::refreshListIfChanged()
 {
+    if (categoriesTaskWaiting)
+        startCategoriesTask();
+
     if (! listChanged.exchange (false))
     {
         if (! favourites.takeStored())
@@ -792,16 +808,17 @@ void PresetManager::setFavourite (Preset* preset, bool on)
         storeFavourite (Favourites::lineOf (*preset), on);
 }
 
-void PresetManager::parseFavourites (juce::String text, std::optional<juce::uint64> version)
+void PresetManager::parseFavourites (juce::String text, std::optional<juce::uint64> version, const juce::String& clicks)
 {
-    favourites.read (text, version);
+    favourites.read ({ text, clicks }, version);
     const std::lock_guard<std::mutex> lock (listLock);
     showFavourites();
 }
 
-void PresetManager::favouritesStored (const juce::String& text, juce::uint64 version, const std::vector<juce::uint64>& tags)
+void PresetManager::favouritesStored (const juce::String& text, juce::uint64 version, const std::vector<juce::uint64>& tags,
+                                      const juce::String& clicks)
 {
-    favourites.stored (text, version, tags);
+    favourites.stored ({ text, clicks }, version, tags);
 }
 
 //==============================================================================

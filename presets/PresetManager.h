@@ -76,7 +76,8 @@ public:
 
     // The processor's 16 ms timer: when the list changed, sorts it, re-reads the favourites and
     // raises `listUpdated`; after a store of the favourites, shows what was stored and raises
-    // `listUpdated`. True when it did either.
+    // `listUpdated`. True when it did either. It also starts the categories task when no thread
+    // could be started for it before.
     bool refreshListIfChanged();
 
     // The first preset of that name (upper-cased), or of those the user preset whose file bears
@@ -112,15 +113,16 @@ public:
     // deleted.
     bool deleteUserPreset (Preset* preset);
 
-    // Favourites are shared by every instance, through the stored favourites text (see
-    // Favourites). A click on a preset's star sets or clears it for every preset of its line,
-    // shows it at once and queues the action for storing, without waiting. Parsing shows what a
-    // re-read found stored (`version`: the process's stores it holds at least, when known), and
-    // favouritesStored() what a store wrote (any thread; shown by the timer), each with this
-    // instance's actions not stored yet on top.
+    // Favourites are shared by every instance, through the stored favourites text and the table
+    // of when each star was clicked (`clicks`; see Favourites). A click on a preset's star sets
+    // or clears it for every preset of its line, shows it at once and queues the action for
+    // storing, without waiting. Parsing shows what a re-read found stored (`version`: the
+    // process's stores it holds at least, when known), and favouritesStored() what a store wrote
+    // (any thread; shown by the timer), each with this instance's actions not stored yet on top.
     void setFavourite (Preset* preset, bool on);
-    void parseFavourites (juce::String text, std::optional<juce::uint64> version = std::nullopt);
-    void favouritesStored (const juce::String& text, juce::uint64 version, const std::vector<juce::uint64>& tags);
+    void parseFavourites (juce::String text, std::optional<juce::uint64> version = std::nullopt, const juce::String& clicks = {});
+    void favouritesStored (const juce::String& text, juce::uint64 version, const std::vector<juce::uint64>& tags,
+                           const juce::String& clicks = {});
 
     // A copy of a preset's categories, safe while the categories task runs. A user preset whose
     // categories the list has not read from its file as it stands now (past one scan's budget,
@@ -198,6 +200,7 @@ private:
     std::map<juce::String, KnownCategories> knownCategories;
     bool categoriesTaskRunning = false;
     bool categoriesPassAgain = false;
+    std::atomic<bool> categoriesTaskWaiting { false }; // for a thread to start
     Favourites favourites;
 
     JUCE_DECLARE_NON_COPYABLE (PresetManager)

@@ -17,11 +17,11 @@ public:
     virtual void loadState (juce::ValueTree state) = 0;
 
     // A star clicked on or off. Every instance shares the stored favourites, so the action is
-    // applied to the text stored at the time (Favourites::applied), in click order with those of
-    // every other instance, as one step that no other writer comes between. It is queued and
-    // stored off the calling thread, which never waits; once stored, the text stored and the
-    // action's tag go to PresetManager::favouritesStored, and until then the action stays
-    // queued, also after this instance is gone.
+    // applied to what is stored at the time (Favourites::apply: unless a later click on that
+    // preset is stored), with those of every other instance, as one step that no other writer
+    // comes between. It is queued and stored off the calling thread, which never waits; once
+    // stored, what was stored and the action's tag go to PresetManager::favouritesStored, and
+    // until then the action stays queued, also after this instance is gone.
     virtual void storeFavourite (const Favourites::Action& action) = 0;
 
     // Reads the stored favourites text back, without waiting for any writer, and hands it to

@@ -17,6 +17,7 @@ const juce::Identifier valueProperty ("value");
 
 const juce::String productName ("VORKAL Brimtal");
 const juce::String favouritesKey ("favourites");
+const juce::String favouriteClicksKey ("favouriteClicks");
 const juce::String pluginNameKey ("pluginName");
 
 double tenthsOfMillisecondsNow()
@@ -72,6 +73,7 @@ PluginProcessor::PluginProcessor (const BusesProperties& buses, DSPKernel* kerne
     }
 
     presetManager->initialise (this, kernel.get(), copyState());
+    openingReading.reset();
 }
 
 PluginProcessor::~PluginProcessor()
@@ -317,20 +319,27 @@ void PluginProcessor::createSettingsFile()
     settingsStore = SettingsStore::forFile (options.getDefaultFile(), options, juce::StringArray { favouritesKey, pluginNameKey },
                                             juce::File::getSpecialLocation (juce::File::userHomeDirectory));
     settingsOwner = settingsStore->addListener ([this] (const SettingsStore::Stored& stored) {
-        presetManager->favouritesStored (stored.values[favouritesKey], stored.version, stored.tags);
+        presetManager->favouritesStored (stored.values[favouritesKey], stored.version, stored.tags, stored.values[favouriteClicksKey]);
     });
 
-    // Set once, when the file is made; queued, as opening waits for no writer. A file that
+    // Read once while the instance is made, also for the favourites it shows first. The name is
+    // set once, when the file is made; queued, as opening waits for no writer. A file that
     // cannot be read is moved aside by that store.
-    const auto reading = settingsStore->read();
-    if (reading.condition != SettingsFile::Condition::readable || reading.values[pluginNameKey] != productName)
+    openingReading = settingsStore->read();
+    if (openingReading->condition != SettingsFile::Condition::readable || openingReading->values[pluginNameKey] != productName)
         settingsStore->queue ({ 0, 0, "the plug-in's name", [] (juce::StringPairArray& values) { values.set (pluginNameKey, productName); } });
 }
 
 void PluginProcessor::storeFavourite (const Favourites::Action& action)
 {
     settingsStore->queue ({ settingsOwner, action.tag, juce::String (action.on ? "the star set on " : "the star cleared from ") + action.line,
-                            [action] (juce::StringPairArray& values) { values.set (favouritesKey, Favourites::applied (values[favouritesKey], action)); } });
+                            [action] (juce::StringPairArray& values) {
+                                Favourites::Stored stored { values[favouritesKey], values[favouriteClicksKey] };
+                                if (! Favourites::apply (stored, action))
+                                    return;
+                                values.set (favouritesKey, stored.list);
+                                values.set (favouriteClicksKey, stored.clicks);
+                            } });
 }
 
 void PluginProcessor::reloadFavourites()
@@ -340,9 +349,10 @@ void PluginProcessor::reloadFavourites()
     // what this process knows with the next store; one not read just now (out of descriptors)
     // is read again next time.
     using Condition = SettingsFile::Condition;
-    const auto reading = settingsStore->read();
+    const auto reading = openingReading.has_value() ? *openingReading : settingsStore->read();
+    openingReading.reset();
     if (reading.condition == Condition::readable)
-        presetManager->parseFavourites (reading.values[favouritesKey], reading.version);
+        presetManager->parseFavourites (reading.values[favouritesKey], reading.version, reading.values[favouriteClicksKey]);
     else if (reading.condition != Condition::notNow)
         settingsStore->queueRepair();
 }
@@ -366,6 +376,7 @@ void PluginProcessor::timerCallback()
 {
     // Sorting the list and reading the settings file belong here, never on the audio thread.
     presetManager->refreshListIfChanged();
+    settingsStore->resume();
     flushPendingParameters();
     if (editHistoryStale.exchange (false))
         undoManager.clearUndoHistory();

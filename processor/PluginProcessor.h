@@ -22,6 +22,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class PluginProcessor : public juce::AudioProcessor,
@@ -132,6 +133,8 @@ private:
     // listener (`settingsOwner`) hears of each store.
     std::shared_ptr<SettingsStore> settingsStore;
     int settingsOwner = 0;
+    // The settings file as read while the instance is made, once: the favourites it shows first.
+    std::optional<SettingsStore::Reading> openingReading;
     std::unique_ptr<PresetManager> presetManager;
     juce::HashMap<juce::String, int> indexById;
     const double timeOrigin;

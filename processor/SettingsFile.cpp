@@ -430,8 +430,9 @@ SettingsFile::Outcome SettingsFile::store (const std::function<void (juce::Strin
             }
         }
 
-        if (! AtomicFile::replace (file, form->bytes.getData(), form->bytes.getSize()))
-            return Outcome::notNow;
+        auto failure = AtomicFile::Failure::passing;
+        if (! AtomicFile::replace (file, form->bytes.getData(), form->bytes.getSize(), nullptr, &failure))
+            return failure == AtomicFile::Failure::refused ? Outcome::readOnly : Outcome::notNow;
 
         getAllProperties() = form->values;
         valuesOnDisk = form->values;

@@ -66,7 +66,8 @@ public:
         notNow,   // a passing failure (out of descriptors or memory), or a write that failed (a
                   // full disk): the same store may succeed later
         tooLarge, // the values cannot be written whole within the reader's limits
-        refused   // the folder cannot be changed: made, locked, or the unreadable file set aside
+        refused,  // the folder cannot be changed: made, locked, or the unreadable file set aside
+        readOnly  // the folder cannot be written: read-only, or not the user's
     };
 
     // Reads the file, applies the changes made here and then `change`, and writes the result, as

@@ -48,19 +48,22 @@ public:
         std::vector<juce::uint64> tags;
         for (const auto& action : waiting)
         {
-            storedFavourites = Favourites::applied (storedFavourites, action);
+            Favourites::Stored stored { storedFavourites, storedClicks };
+            Favourites::apply (stored, action);
+            storedFavourites = stored.list;
+            storedClicks = stored.clicks;
             tags.push_back (action.tag);
             ++favouriteStores;
         }
         waiting.clear();
         if (manager != nullptr && ! tags.empty())
-            manager->favouritesStored (storedFavourites, ++stores, tags);
+            manager->favouritesStored (storedFavourites, ++stores, tags, storedClicks);
     }
 
     void reloadFavourites() override
     {
         if (manager != nullptr)
-            manager->parseFavourites (storedFavourites, stores);
+            manager->parseFavourites (storedFavourites, stores, storedClicks);
     }
 
     ParameterList* getParameterList() override { return &parameters; }
@@ -72,7 +75,7 @@ public:
     NimboParameterList parameters;
     juce::ValueTree state;
     PresetManager* manager = nullptr;
-    juce::String storedFavourites;
+    juce::String storedFavourites, storedClicks;
     bool storeBusy = false; // another writer holds the store
     std::vector<Favourites::Action> waiting;
     juce::uint64 stores = 0;

@@ -8,8 +8,10 @@
 #include "processor/SettingsFileLock.h"
 #include "processor/SettingsStore.h"
 #include "processor/NimboProcessor.h"
+#include "presets/ThreadStarter.h"
 
 #include "AllocationCounter.h"
+#include "OtherProcess.h"
 #include "juce/MessageLoop.h"
 #include "juce/ScopedLocale.h"
 #include "juce/UntrustedBytes.h"
@@ -19,7 +21,12 @@
 
 #include <atomic>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <thread>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace
 {
@@ -579,6 +586,7 @@ juce::String favouritesOfANewInstance()
 }
 
 const char* const starsVariable = "BRIMTAL_TEST_STARS";
+const char* const clickedVariable = "BRIMTAL_TEST_CLICKED"; // a file made once the stars are clicked
 
 // This test binary started again, as an instance in a process of its own: it stars the presets
 // named (a store for each), then ends.
@@ -630,7 +638,12 @@ TEST (Processor, StarsInAnotherProcess)
     NimboProcessor p;
     for (const auto& name : juce::StringArray::fromTokens (names, ",", ""))
         click (p, name.trimCharactersAtStart ("-"), ! name.startsWith ("-"));
-    expectEverythingStored();
+    if (const char* clicked = std::getenv (clickedVariable))
+    {
+        EXPECT_TRUE (juce::File (clicked).create());
+    }
+    // Longer than the other tests wait: the test may hold this process stopped meanwhile.
+    EXPECT_TRUE (SettingsStore::waitUntilAllStored (180000));
 }
 
 // Hosts that run each plug-in in a process of its own: a star set in another process is kept by
@@ -727,6 +740,200 @@ TEST (Processor, TheLastClickIsStoredWhicheverProcessMadeIt)
         }
         EXPECT_EQ (favouritesOfANewInstance(), "");
     }
+}
+
+// A third writer holds the lock while process A clicks a star and process B then clicks it the
+// other way. Whichever of the two stores first once the lock frees (the other is held back by
+// stopping it), B's click is what stays: A's earlier click, stored after it, changes nothing.
+TEST (Processor, TheLastClickWinsWhicheverProcessStoresFirst)
+{
+    for (const bool setFirst : { true, false })
+    {
+        for (const bool aStoresLast : { true, false })
+        {
+            SCOPED_TRACE (juce::String (setFirst ? "set, then cleared" : "cleared, then set") + (aStoresLast ? "; A stores last" : "; B stores last"));
+            TemporaryHome home;
+            const auto file = PluginProcessor::settingsOptions().getDefaultFile();
+            if (! setFirst)
+            {
+                expectPassed (*starInAnotherProcess ("GROWL"));
+                ASSERT_TRUE (storedFavourites().contains ("LOW END/GROWL"));
+            }
+            ASSERT_TRUE (file.getParentDirectory().createDirectory());
+            auto held = std::make_unique<SettingsFileLock> (file);
+            ASSERT_TRUE (held->isHeld());
+
+            auto clickElsewhere = [&home] (const char* stars, const char* marker) {
+                const auto clicked = home.folder.getChildFile (marker);
+                auto process = std::make_unique<OtherProcess> ("Processor.StarsInAnotherProcess",
+                                                               std::map<std::string, std::string> {
+                                                                   { starsVariable, stars },
+                                                                   { clickedVariable, clicked.getFullPathName().toStdString() } });
+                EXPECT_TRUE (runMessageLoopUntil ([&clicked] { return clicked.exists(); }));
+                return process;
+            };
+            auto a = clickElsewhere (setFirst ? "GROWL" : "-GROWL", "a clicked");
+            auto b = clickElsewhere (setFirst ? "-GROWL" : "GROWL", "b clicked");
+
+            auto& last = aStoresLast ? *a : *b;
+            auto& first = aStoresLast ? *b : *a;
+            last.stop();
+            held = nullptr;
+            EXPECT_TRUE (first.finish()) << first.log();
+            EXPECT_TRUE (last.finish()) << last.log();
+            EXPECT_EQ (storedFavourites().contains ("LOW END/GROWL"), ! setFirst);
+        }
+    }
+}
+
+namespace
+{
+// A process at its limit of threads, for as long as the object lives or until allow(): every
+// thread the plug-in starts fails to start.
+class NoThreads
+{
+public:
+    NoThreads()
+    {
+        refusing = true;
+        ThreadStarter::setGate (refuseWhileRefusing);
+    }
+    ~NoThreads() { ThreadStarter::setGate (nullptr); }
+
+    void allow() { refusing = false; }
+    static int started (const char* what) { return startedOf (what); }
+
+private:
+    static bool refuseWhileRefusing (const char* what)
+    {
+        if (refusing)
+            return false;
+        const std::lock_guard<std::mutex> lock (startsLock);
+        ++starts()[what];
+        return true;
+    }
+    static int startedOf (const char* what)
+    {
+        const std::lock_guard<std::mutex> lock (startsLock);
+        return starts()[what];
+    }
+    static std::map<std::string, int>& starts()
+    {
+        static std::map<std::string, int> counts;
+        return counts;
+    }
+
+    static inline std::atomic<bool> refusing { false };
+    static inline std::mutex startsLock;
+};
+
+// A preset whose categories only the categories task reads: 70 MiB of other presets before it
+// pass what one scan of the user presets reads.
+void writePresetsPastTheScansBudget (const juce::File& folder)
+{
+    ASSERT_TRUE (folder.createDirectory());
+    const std::string big = "<plist><dict><key>Notes</key><string>" + std::string (1000000, 'n') + "</string><key>Volume</key><real>-12</real></dict></plist>";
+    const auto first = folder.getChildFile ("Big 00.nbprs");
+    ASSERT_TRUE (first.replaceWithData (big.data(), big.size()));
+    for (int i = 1; i < 70; ++i)
+        ASSERT_EQ (::link (first.getFullPathName().toRawUTF8(), folder.getChildFile ("Big " + juce::String (i).paddedLeft ('0', 2) + ".nbprs").getFullPathName().toRawUTF8()), 0);
+    ASSERT_TRUE (folder.getChildFile ("Zz Mine.nbprs").replaceWithText ("<plist><dict><key>Categories</key><array><string>bass</string></array><key>Volume</key><real>-12</real></dict></plist>"));
+}
+
+std::vector<juce::String> categoriesOf (NimboProcessor& p, const juce::String& name)
+{
+    // Read once the categories task has ended.
+    for (auto& task : p.getPresetManager().tasks)
+        EXPECT_EQ (task.wait_for (std::chrono::seconds (120)), std::future_status::ready);
+    const auto* preset = presetNamed (p, name);
+    return preset != nullptr ? preset->categories : std::vector<juce::String> {};
+}
+} // namespace
+
+// Every place the plug-in starts a thread, while none can start (a process at its user's or its
+// cgroup's limit of threads, or out of memory): the host's process goes on, what the thread was
+// for waits, and it is done once threads start again, by the processor's timer, without another
+// click.
+TEST (Processor, AThreadThatCannotStartLeavesItsWorkWaitingUntilOneCan)
+{
+    // In the row's home.
+    auto settings = [] { return PluginProcessor::settingsOptions().getDefaultFile(); };
+    const char* const writer = "the settings file's writer";
+    struct Row
+    {
+        const char* what;
+        const char* thread;
+        std::function<void (TemporaryHome&)> before;       // with threads
+        std::function<void (NimboProcessor&)> meanwhile;   // without, on an instance made with threads
+        std::function<bool (NimboProcessor&)> done;
+    };
+    const Row rows[] = {
+        { "a star clicked", writer, nullptr, [] (NimboProcessor& p) { click (p, "LASER", true); },
+          [] (NimboProcessor&) { return storedFavourites().contains ("ATMOSPHERE/LASER"); } },
+        { "an instance made on a first run", writer, nullptr, nullptr,
+          [&settings] (NimboProcessor&) { return SettingsFile::read (settings()).values["pluginName"] == "VORKAL Brimtal"; } },
+        { "an instance made over a damaged settings file", writer,
+          [&settings] (TemporaryHome&) { ASSERT_TRUE (settings().getParentDirectory().createDirectory() && settings().replaceWithText ("<PROPERTIES><VALUE")); },
+          nullptr,
+          [&settings] (NimboProcessor&) {
+              return settings().getSiblingFile (settings().getFileName() + ".damaged").existsAsFile()
+                     && SettingsFile::read (settings()).condition == SettingsFile::Condition::readable;
+          } },
+        { "the categories task", "the categories of the presets", [] (TemporaryHome& home) { writePresetsPastTheScansBudget (home.userPresets()); },
+          nullptr, [] (NimboProcessor& p) { return categoriesOf (p, "ZZ MINE") == std::vector<juce::String> { "bass" }; } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        TemporaryHome home;
+        if (row.before != nullptr)
+            row.before (home);
+        std::unique_ptr<NimboProcessor> p;
+        if (row.meanwhile != nullptr)
+        {
+            p = std::make_unique<NimboProcessor>();
+            expectEverythingStored();
+        }
+        NoThreads noThreads;
+        if (p == nullptr)
+            p = std::make_unique<NimboProcessor>();
+        else
+            row.meanwhile (*p);
+
+        runMessageLoop (100);
+        const auto startsBefore = NoThreads::started (row.thread);
+        EXPECT_FALSE (row.done (*p));
+
+        noThreads.allow();
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return NoThreads::started (row.thread) > startsBefore; }));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return row.done (*p); }));
+        p = nullptr;
+        expectEverythingStored();
+    }
+}
+
+// Making an instance reads the settings file once, on the thread that makes it (a slow network
+// home makes each read cost); whatever it shows first comes from that read.
+TEST (Processor, MakingAnInstanceReadsTheSettingsFileOnce)
+{
+    TemporaryHome home;
+    expectPassed (*starInAnotherProcess ("LASER"));
+    const auto file = PluginProcessor::settingsOptions().getDefaultFile();
+    const int watch = inotify_init1 (IN_NONBLOCK);
+    // Closes watched too: inotify takes two opens in a row for one.
+    ASSERT_GE (inotify_add_watch (watch, file.getFullPathName().toRawUTF8(), IN_OPEN | IN_CLOSE), 0);
+    {
+        NimboProcessor p;
+        EXPECT_TRUE (presetNamed (p, "LASER")->favourite);
+
+        int opened = 0;
+        alignas (inotify_event) char events[4096];
+        for (ssize_t n; (n = ::read (watch, events, sizeof (events))) > 0;)
+            for (ssize_t at = 0; at < n; at += (ssize_t) sizeof (inotify_event) + reinterpret_cast<inotify_event*> (events + at)->len)
+                opened += (reinterpret_cast<inotify_event*> (events + at)->mask & IN_OPEN) != 0 ? 1 : 0;
+        EXPECT_EQ (opened, 1);
+    }
+    ::close (watch);
 }
 
 TEST (Processor, ASettingsFileThatIsNotUtf8IsSetAsideAndReplaced)
