@@ -184,9 +184,17 @@ void NimboDSPKernel::notesChanged()
     if (! prepared)
         return;
 
+    // A chord of which no note was held at the last hand-over starts the pattern from the top, as
+    // one struck after a silence does: a quantised chord change lets the old chord go and strikes
+    // the new one on the same sample, in whichever order the host sends the two.
+    const bool freshChord = ! notes.notes.empty()
+                            && std::all_of (notes.notes.begin(), notes.notes.end(),
+                                            [this] (const NoteRecord& r) { return r.sequence >= handedOverSequence; });
+    handedOverSequence = NotesState::peekNextSequence();
+
     if (arpStage->isEnabled())
     {
-        arpStage->notesChanged (notes, arpRestartPending);
+        arpStage->notesChanged (notes, arpRestartPending || freshChord);
         arpRestartPending = false;
         synth->takeNotes (arpStage->arpeggiator->output);
     }

@@ -61,5 +61,6 @@ protected:
 
 private:
     std::vector<ModulationDestinationEntry> destinations; // sorted by parameter index
+    uint64_t handedOverSequence = 0; // notes struck since the last hand-over have this sequence or above
     SampleBuffer mono;
 };

@@ -1,5 +1,7 @@
 #include "HostTimeline.h"
 
+#include "engine/dsp/HostLoop.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -61,18 +63,20 @@ std::vector<HostBlock> planHostBlocks (const HostClock& clock, int64_t renderedS
             end = std::min (end, nextCue->sample);
 
         // The first sample at or past the cycle's end belongs to the next pass. A block that runs
-        // on through the jump may hold several passes of a short cycle.
+        // on through the jump may hold several passes of a short cycle; one that starts at the
+        // jump (a rounding of the cycle's end) is reported at the end and played from the start.
         double passStart = position;
-        for (int64_t at = start; playing && cycle && passStart < clock.loopEnd;)
+        for (int64_t at = start; playing && cycle && passStart < clock.loopEnd + HostLoop::rounding;)
         {
-            const auto untilEnd = std::max<int64_t> (1, (int64_t) std::ceil ((clock.loopEnd - passStart) / quartersPerSample - 1.0e-9));
-            if (at + untilEnd > end)
+            const auto untilEnd = std::max<int64_t> (at == start ? 0 : 1,
+                                                     (int64_t) std::ceil ((clock.loopEnd - passStart) / quartersPerSample - 1.0e-9));
+            if (at + untilEnd > end || (clock.reportsLoopEndAtJump && at + untilEnd == end && at + untilEnd > start))
                 break;
             at += untilEnd;
             passStart = clock.loopStart;
             originPosition = clock.loopStart;
             originSample = at;
-            if (clock.splitsAtLoopEnd)
+            if (clock.splitsAtLoopEnd && at > start)
                 end = at;
         }
 

@@ -5,7 +5,8 @@
 // quarter-note position, play state, cycle). While the cycle is on, a block that would run past
 // the cycle's end stops there and the next block starts at the cycle's start, as most hosts do;
 // a host that runs its block on through the jump reports the position after it with the next
-// block. Cues start, stop or move the transport at a sample, where a block then begins.
+// block (some report a block that starts right at the jump at the cycle's end). Cues start, stop
+// or move the transport at a sample, where a block then begins.
 //
 // Before the first rendered sample come a few pre-roll blocks with the transport stopped and no
 // MIDI, whose audio is thrown away: parameter changes made before playing settle there, the way
@@ -28,6 +29,7 @@ struct HostClock
     double loopStart = 0.0;     // quarter notes; a cycle only when loopEnd > loopStart
     double loopEnd = 0.0;
     bool splitsAtLoopEnd = true; // false: blocks run on through the cycle's jump
+    bool reportsLoopEndAtJump = false; // a block that starts at the jump is reported at the cycle's end
 
     // From `sample` on the transport plays, or stands, from `position` (quarter notes).
     struct Cue
