@@ -190,6 +190,8 @@ void MidiKernel::controller (int channel, int number, int value, int64_t time)
             {
                 noteOffReceived (time);
                 notesDirty = true;
+                if (! notes.sustain)
+                    channelNotesOff (channel);
             }
             break;
 

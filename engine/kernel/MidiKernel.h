@@ -41,6 +41,8 @@ public:
     virtual void cc113Changed() {}
     virtual void cc114Changed() {}
     virtual void notesChanged() {}
+    // All notes off (controller 123) let the notes held on the channel go (the pedal was up).
+    virtual void channelNotesOff (int channel) {}
     virtual bool isEnabled() { return true; }
 
     static float unipolar (int d) noexcept { return (float) ((double) d / 127.0); }

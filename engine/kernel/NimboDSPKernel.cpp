@@ -207,6 +207,13 @@ void NimboDSPKernel::notesChanged()
         arpRestartPending = true;
 }
 
+void NimboDSPKernel::channelNotesOff (int channel)
+{
+    // All notes off means silence now: the arpeggiator's step ends at once instead of at its gate.
+    if (prepared && arpStage->isEnabled())
+        arpStage->arpeggiator->endChannelNotes (channel);
+}
+
 //==============================================================================
 void NimboDSPKernel::renderSegment (uint64_t n, uint64_t startSample, int32_t pass)
 {

@@ -46,6 +46,7 @@ public:
     void pressureChanged() override;
     void modWheelChanged() override;
     void notesChanged() override;
+    void channelNotesOff (int channel) override;
 
     int32_t synthChannels = 1;
     ParameterBufferList parameterBuffers;

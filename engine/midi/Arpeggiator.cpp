@@ -91,6 +91,16 @@ void Arpeggiator::forgetSoundingNotes() noexcept
     currentStepNotes.clear();
 }
 
+void Arpeggiator::endChannelNotes (int32_t channel) noexcept
+{
+    const auto onChannel = [channel] (const PlayingNote& note) { return note.record.channel == channel; };
+    for (auto& note : activeNotes)
+        if (note.active && onChannel (note))
+            releaseNote (note, 0);
+    activeNotes.removeIf ([] (const PlayingNote& note) { return ! note.active; });
+    currentStepNotes.removeIf (onChannel);
+}
+
 void Arpeggiator::setTempo (double bpm) noexcept
 {
     if (isUsableTempo (bpm))
