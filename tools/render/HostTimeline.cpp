@@ -7,9 +7,7 @@
 
 int64_t preRollSamples (const HostClock& clock)
 {
-    const auto wanted = (int64_t) std::ceil (0.1 * clock.sampleRate);
-    const int64_t blocks = (wanted + clock.blockSize - 1) / clock.blockSize;
-    return blocks * clock.blockSize;
+    return (int64_t) std::ceil (0.1 * clock.sampleRate);
 }
 
 std::vector<HostBlock> planHostBlocks (const HostClock& clock, int64_t renderedSamples)
@@ -39,8 +37,13 @@ std::vector<HostBlock> planHostBlocks (const HostClock& clock, int64_t renderedS
     };
 
     std::vector<HostBlock> blocks;
-    for (int64_t start = -preRollSamples (clock); start < 0; start += clock.blockSize)
-        blocks.push_back (blockAt (start, clock.blockSize, clock.startPosition, false));
+    const int64_t preRoll = preRollSamples (clock);
+    for (int64_t start = -preRoll; start < 0;)
+    {
+        const auto length = (int) (start == -preRoll && preRoll % clock.blockSize != 0 ? preRoll % clock.blockSize : clock.blockSize);
+        blocks.push_back (blockAt (start, length, clock.startPosition, false));
+        start += length;
+    }
 
     // Positions are computed from the last jump, so rounding does not build up over a long render.
     bool playing = clock.playing;

@@ -10,7 +10,9 @@
 //
 // Before the first rendered sample come a few pre-roll blocks with the transport stopped and no
 // MIDI, whose audio is thrown away: parameter changes made before playing settle there, the way
-// they would in a plug-in that was loaded before the host started playing.
+// they would in a plug-in that was loaded before the host started playing. The pre-roll lasts the
+// same whatever the block size (its first block is the shorter), so what runs free meanwhile (a
+// free LFO) stands at the same place at sample 0.
 
 #include "engine/midi/TransportState.h"
 
@@ -51,5 +53,5 @@ struct HostBlock
 
 std::vector<HostBlock> planHostBlocks (const HostClock& clock, int64_t renderedSamples);
 
-// Pre-roll length: the parameter ramps (20 ms) with room to spare, in whole blocks.
+// Pre-roll length: the parameter ramps (20 ms) with room to spare.
 int64_t preRollSamples (const HostClock& clock);
