@@ -156,27 +156,27 @@ float NimboDSPKernel::adjustRandomValue (const std::map<int32_t, float>&, int32_
 //==============================================================================
 void NimboDSPKernel::pitchBendChanged()
 {
-    synth->bendSmoother->writeControllerValue (masterBend);
+    synth->bendSmoother->scheduleTarget (masterBend, controllerTime);
 }
 
 void NimboDSPKernel::notePitchBendChanged()
 {
-    synth->expressions->setPitchBends (noteBends, 0.0f);
+    synth->expressions->setPitchBends (noteBends, 0.0f, controllerTime);
 }
 
 void NimboDSPKernel::slideChanged()
 {
-    synth->expressions->setSlides (slides, 0.0f);
+    synth->expressions->setSlides (slides, 0.0f, controllerTime);
 }
 
 void NimboDSPKernel::pressureChanged()
 {
-    synth->expressions->setPressures (pressures, 0.0f);
+    synth->expressions->setPressures (pressures, 0.0f, controllerTime);
 }
 
 void NimboDSPKernel::modWheelChanged()
 {
-    synth->modWheelSmoother->writeControllerValue (shapeCurve (modWheel, 0.0f));
+    synth->modWheelSmoother->scheduleTarget (shapeCurve (modWheel, 0.0f), controllerTime);
 }
 
 void NimboDSPKernel::notesChanged()
@@ -221,6 +221,7 @@ void NimboDSPKernel::renderSegment (uint64_t n, uint64_t startSample, int32_t pa
     MidiKernel::renderSegment (n, startSample, pass);
 
     const auto size = (std::size_t) n;
+    synth->callStart = callStart;
     synth->setTransport (transport, startSample);
     arpStage->setTransport (transport);
 

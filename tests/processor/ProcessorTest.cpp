@@ -116,6 +116,8 @@ TEST (BlockSegments, SplitAtEventsThatStartOrEndNotes)
         { "a controller only", { { 200, juce::MidiMessage::controllerEvent (1, 1, 64) } }, { { 0, 512 } } },
         { "two note-ons together", { { 50, juce::MidiMessage::noteOn (1, 60, 0.5f) }, { 50, juce::MidiMessage::noteOn (1, 67, 0.5f) } }, { { 0, 50 }, { 50, 512 } } },
         { "velocity-0 note-on", { { 10, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 0) } }, { { 0, 10 }, { 10, 512 } } },
+        { "the sustain pedal, down and up", { { 64, juce::MidiMessage::controllerEvent (1, 64, 127) }, { 400, juce::MidiMessage::controllerEvent (1, 64, 0) } },
+          { { 0, 64 }, { 64, 400 }, { 400, 512 } } },
         { "all sound off, reset all controllers, all notes off; local control and omni off do not split",
           { { 100, juce::MidiMessage::allSoundOff (1) }, { 200, juce::MidiMessage::controllerEvent (2, 121, 0) },
             { 250, juce::MidiMessage::controllerEvent (1, 122, 0) }, { 300, juce::MidiMessage::allNotesOff (16) },

@@ -14,7 +14,9 @@ namespace P = ParameterIndex;
 namespace
 {
 constexpr double rate = 48000.0;
-constexpr uint64_t message = 512 * 30 + 237; // inside a 512-sample block
+// Inside a 512-sample block, on the 32-sample grid where the controllers it stands for take effect
+// (counted from the rig's first sample, one before the render's).
+constexpr uint64_t message = 512 * 30 + 223;
 constexpr uint64_t later = 512 * 40 + 100;
 constexpr std::size_t length = 512 * 70;
 constexpr std::size_t blockSizes[] = { 1, 512 };

@@ -1,7 +1,8 @@
 // Notes as a musician hears them in a host's timeline: the tempo-locked arpeggiator while the host
 // starts, stops, locates and loops (blocks cut at the loop's end or run on through it), a chord
-// changed or let go on a grid line, and a note struck again on another MPE channel. A short,
-// fully sustained envelope makes every gate show in the output.
+// changed or let go on a grid line, the sustain pedal let go between two block boundaries, and a
+// note struck again on another MPE channel. A short, fully sustained envelope makes every gate
+// show in the output.
 
 #include "HostRender.h"
 
@@ -63,6 +64,7 @@ std::vector<int64_t> operator+ (std::vector<int64_t> a, const std::vector<int64_
 
 TimedMidi on (int64_t at, int note, int channel = 0) { return { (uint64_t) at, { (uint8_t) (0x90 | channel), (uint8_t) note, 100 } }; }
 TimedMidi off (int64_t at, int note, int channel = 0) { return { (uint64_t) at, { (uint8_t) (0x80 | channel), (uint8_t) note, 0 } }; }
+TimedMidi pedal (int64_t at, bool down) { return { (uint64_t) at, { 0xB0, 64, (uint8_t) (down ? 127 : 0) } }; }
 
 // A chord struck at `from`, and let go at `to` when given. A quantised clip ends a chord on the
 // sample where the next begins.
@@ -120,7 +122,7 @@ void expectHeard (const HostTrace& trace, const Span& span, int64_t length)
 
 struct Case
 {
-    const char* name;
+    std::string name;
     const char* syncRate; // empty: the arpeggiator stays off
     float gate;
     HostClock clock;
@@ -181,6 +183,14 @@ HostClock stopped()
     clock.playing = false;
     return clock;
 }
+
+// A 100 ms C4 held on by the pedal, which is let go at 575.3 ms.
+Case pedalLetGo (int blockSize)
+{
+    const int64_t letGo = 27614;
+    return { "the pedal let go between block boundaries, blocks of " + std::to_string (blockSize), "", 0.0f, host (blockSize),
+             { on (0, C4), pedal (0, true), off (4800, C4), pedal (letGo, false) }, 40000, { { C4, 1, letGo }, { -1, letGo + 960, 40000 } } };
+}
 } // namespace
 
 TEST (HostTimelineNotes, EachReleaseEndsOnlyItsOwnNoteAndEveryPassOfALoopPlaysTheSameSteps)
@@ -232,6 +242,8 @@ TEST (HostTimelineNotes, EachReleaseEndsOnlyItsOwnNoteAndEveryPassOfALoopPlaysTh
           { { C4, 1, 71998 }, { -1, 72960, 96000 } } },
         { "a note-off on a channel that holds no record of the note still ends it", "", 0.0f, host(), { on (0, C4, 1), off (24000, C4, 0) },
           48000, { { C4, 1, 23998 }, { -1, 24960, 48000 } } },
+        // The pedal holds a short note until it is let go, on its own sample whatever the blocks.
+        pedalLetGo (1), pedalLetGo (64), pedalLetGo (512), pedalLetGo (4096),
     };
 
     for (const auto& c : cases)
