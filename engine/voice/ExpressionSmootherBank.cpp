@@ -25,8 +25,17 @@ std::size_t ExpressionSmootherBank::clampChannel (int channel) noexcept
 
 void ExpressionSmootherBank::setSlot (Slot slot, const float* values, float k, uint64_t at)
 {
+    // A message changes one channel: the others, written as they were, are passed over.
+    auto& last = written[slot];
+    const bool sameCurve = k == last.curve;
+    last.curve = k;
     for (int c = 0; c < numChannels; ++c)
+    {
+        if (sameCurve && values[c] == last.values[(std::size_t) c])
+            continue;
+        last.values[(std::size_t) c] = values[c];
         channels[(std::size_t) c][slot]->scheduleTarget (shapeCurve (values[c], k), at);
+    }
 }
 
 const float* ExpressionSmootherBank::renderRamped (Slot slot, int channel, uint64_t n, uint64_t at, double seconds)

@@ -49,4 +49,12 @@ private:
     static std::size_t clampChannel (int channel) noexcept;
 
     std::array<std::array<std::unique_ptr<LinearSmoother>, numSlots>, numChannels> channels;
+
+    // What each slot was last given, per channel, and with which curve.
+    struct Written
+    {
+        std::array<float, numChannels> values {};
+        float curve = 0.0f;
+    };
+    std::array<Written, numSlots> written;
 };
