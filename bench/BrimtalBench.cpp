@@ -5,7 +5,10 @@
 //   Heavy    - the heavy patch of BenchPatches, with its arpeggiator and host automation;
 //   Heaviest - the most expensive patch the parameters allow (below), with a fast arpeggiator,
 //              moving controllers and parameters automated every block;
-//   Silent   - the default patch after its note was released and its release has ended.
+//   Silent   - the default patch after its note was released and its release has ended;
+//   Stream/Bend, Stream/Pressure - the default patch holding its note while a controller moves
+//              once a millisecond, each message at its own sample inside the block (compare with
+//              Default: what a controller stream costs).
 // brimtal-hosted-bench measures the default and heavy patches through the VST3 bundle as well.
 // Run on one core for stable figures: taskset -c 0 build/bench/brimtal-bench
 
@@ -144,11 +147,37 @@ void Silent (benchmark::State& state)
         host.playBlock (block);
     reportRealTime (state, block);
 }
+// A message every millisecond (48 samples), handed over with the block that holds it at its
+// sample there, as the processor hands a host's controllers to the kernel.
+void Stream (benchmark::State& state, uint8_t status)
+{
+    const auto block = (std::size_t) state.range (0);
+    KernelDriver host;
+    host.load (BenchPatches::defaultPatch());
+    host.playSeconds (BenchPatches::warmUpSeconds, block);
+
+    constexpr uint64_t every = 48;
+    std::vector<KernelDriver::TimedMidi> events (block / every + 1);
+    uint64_t next = host.samples;
+    for (auto _ : state)
+    {
+        std::size_t count = 0;
+        for (; next < host.samples + block; next += every)
+        {
+            const auto value = (uint8_t) (64.0 + 60.0 * std::sin ((double) next * 1.0e-4));
+            events[count++] = { { status, (status & 0xF0) == 0xE0 ? (uint8_t) 0 : value, value }, (int64_t) (next - host.samples) };
+        }
+        host.measuredBlock (block, events.data(), count);
+    }
+    reportRealTime (state, block);
+}
 } // namespace
 
 BENCHMARK (Default)->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
 BENCHMARK (Heavy)->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
 BENCHMARK (Heaviest)->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
 BENCHMARK (Silent)->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
+BENCHMARK_CAPTURE (Stream, Bend, (uint8_t) 0xE0)->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
+BENCHMARK_CAPTURE (Stream, Pressure, (uint8_t) 0xD0)->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
 
 BENCHMARK_MAIN();

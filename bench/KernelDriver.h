@@ -40,10 +40,11 @@ public:
         set (index, kernel.getParameterList().getParameter (index)->toPlainValue (normalised));
     }
 
-    void midi (uint8_t status, uint8_t data1, uint8_t data2)
+    // A message of the next block, at its sample in it.
+    void midi (uint8_t status, uint8_t data1, uint8_t data2, int64_t samplePosition = 0)
     {
         const uint8_t bytes[] = { status, data1, data2 };
-        kernel.handleMidiEvent (bytes, (status & 0xF0) == 0xD0 ? 2 : 3, 0, 0);
+        kernel.handleMidiEvent (bytes, (status & 0xF0) == 0xD0 ? 2 : 3, 0, samplePosition);
     }
 
     // The patch's settings at once, its first MIDI queued for the next block.
@@ -68,6 +69,19 @@ public:
     // A block the benchmark measures. Out of line so that callgrind can count measured blocks
     // alone: valgrind --tool=callgrind --toggle-collect='*measuredBlock*' build/bench/brimtal-bench
     [[gnu::noinline]] void measuredBlock (std::size_t n) { playBlock (n); }
+
+    // The same with the block's MIDI, handed over at its samples first, as the processor does.
+    struct TimedMidi
+    {
+        BenchMidi message;
+        int64_t samplePosition;
+    };
+    [[gnu::noinline]] void measuredBlock (std::size_t n, const TimedMidi* events, std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            midi (events[i].message.status, events[i].message.data1, events[i].message.data2, events[i].samplePosition);
+        playBlock (n);
+    }
 
     void render (std::size_t n)
     {

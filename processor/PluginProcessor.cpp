@@ -121,6 +121,11 @@ void PluginProcessor::prepareToPlay (double sampleRate, int)
         kernel->inverseNyquist = 1.0f / nyquist;
     }
 
+    // The gain keeps its place in the fade (a bypassed instance stays silent).
+    const int fadeSamples = juce::jmax (1, juce::roundToInt (sampleRate * bypassFadeSeconds));
+    fadePosition = fadePosition == bypassFadeSamples ? fadeSamples : juce::jmin (fadePosition, fadeSamples);
+    bypassFadeSamples = fadeSamples;
+
     const uint64_t ramp = rampSamplesForSampleRate (sampleRate);
     kernel->rampSamples = ramp;
     kernel->getParameterList().rampSamples = ramp;
@@ -170,6 +175,40 @@ void PluginProcessor::handleMidiEvent (const juce::uint8* bytes, int size, int s
 
 void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    playBlock (buffer, midi);
+    fadeForBypass (buffer, false);
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    playBlock (buffer, midi);
+    fadeForBypass (buffer, true);
+}
+
+void PluginProcessor::fadeForBypass (juce::AudioBuffer<float>& buffer, bool bypassed)
+{
+    // A switch of the host's bypass fades the output out (or in) over bypassFadeSamples instead of
+    // cutting it. The gain is fadePosition / bypassFadeSamples and moves by one step a sample
+    // towards silence or the full signal, carrying over between blocks; a switch in the middle of
+    // a fade turns back from where it stands.
+    const int length = buffer.getNumSamples();
+    const int target = bypassed ? 0 : bypassFadeSamples;
+    const int moved = juce::jmin (length, std::abs (target - fadePosition));
+    if (moved > 0)
+    {
+        const int end = fadePosition + (target > fadePosition ? moved : -moved);
+        const auto scale = 1.0f / (float) bypassFadeSamples;
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            buffer.applyGainRamp (c, 0, moved, (float) fadePosition * scale, (float) end * scale);
+        fadePosition = end;
+    }
+
+    if (bypassed && moved < length)
+        buffer.clear (moved, length - moved);
+}
+
+void PluginProcessor::playBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
     juce::ScopedNoDenormals noDenormals;
 
     readPlayHead();
@@ -186,12 +225,6 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     // The instrument consumes its MIDI and sends none.
     midi.clear();
     collectOutputMidi (midi);
-}
-
-void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    processBlock (buffer, midi);
-    buffer.clear();
 }
 
 void PluginProcessor::allNotesOff()

@@ -44,7 +44,8 @@ public:
     using juce::AudioProcessor::processBlock;
     // While the host bypasses the plug-in (the VST3 wrapper's own bypass parameter) the output is
     // silent but the instrument goes on playing what the keys say: a key released meanwhile
-    // does not sound on once the bypass ends, and one held through it still sounds.
+    // does not sound on once the bypass ends, and one held through it still sounds. Each switch
+    // fades the output out or in over bypassFadeSeconds.
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override { return 0.0; }
@@ -83,6 +84,8 @@ public:
     virtual void render (juce::AudioBuffer<float>& buffer, uint64_t numSamples, uint64_t startSample) = 0;
     virtual void allNotesOff();
     virtual void collectOutputMidi (juce::MidiBuffer&) {}
+
+    static constexpr double bypassFadeSeconds = 0.005;
 
     // The plain value the parameter state holds for an engine index; 0 for display values.
     float getParameterValue (int index) const;
@@ -125,6 +128,8 @@ protected:
 
 private:
     void timerCallback() override;
+    void playBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void fadeForBypass (juce::AudioBuffer<float>& buffer, bool bypassed);
     void readPlayHead();
     void holdParameterSteps (juce::ValueTree& state) const;
     void forgetEditHistory();
@@ -139,6 +144,10 @@ private:
     juce::HashMap<juce::String, int> indexById;
     const double timeOrigin;
     std::atomic<bool> editHistoryStale { false };
+    // Where the output stands in a bypass fade (audio thread): bypassFadeSamples playing, 0
+    // bypassed.
+    int bypassFadeSamples = 240;
+    int fadePosition = 240;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

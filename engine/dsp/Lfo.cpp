@@ -42,7 +42,10 @@ void Lfo::prepare (int newNumChannels, double newSampleRate)
 
 void Lfo::reset()
 {
-    phase = 0.0;
+    rampStart = 0.0;
+    rampLength = 0;
+    rendered = 0;
+    rateTaken = false;
 }
 
 void Lfo::setTempo (double quartersPerMinute) noexcept
@@ -52,7 +55,8 @@ void Lfo::setTempo (double quartersPerMinute) noexcept
         tempo = t;
 }
 
-void Lfo::setTransport (double quartersPerMinute, double numerator, bool isPlaying, double ppqPosition, double startSample) noexcept
+void Lfo::setTransport (double quartersPerMinute, double numerator, bool isPlaying, double ppqPosition, double startSample,
+                        HostLoop hostLoop) noexcept
 {
     setTempo (quartersPerMinute);
     if (std::isfinite (numerator) && numerator >= 1.0 && numerator <= 1024.0)
@@ -61,7 +65,11 @@ void Lfo::setTransport (double quartersPerMinute, double numerator, bool isPlayi
     const bool positionKnown = std::isfinite (ppqPosition) && std::isfinite (startSample);
     playing = isPlaying && positionKnown;
     if (positionKnown)
+    {
         songPosition = ppqPosition + startSample * tempo / (60.0 * sampleRate);
+        blockPosition = ppqPosition;
+    }
+    loop = hostLoop;
 }
 
 float Lfo::drawRandomLevel() const
@@ -75,9 +83,15 @@ void Lfo::render (float* out, unsigned count, unsigned, const LfoParameters& par
         return;
 
     if (syncMode == tempoSync && playing)
+    {
         renderLocked (out, count, parameters);
+        rateTaken = false; // free running again takes its rate at once
+    }
     else
+    {
         renderFree (out, count, parameters, triggers);
+    }
+    rendered += count;
 
     // Without an amount the shape is scaled by exactly 1, which leaves every value as it is.
     if (parameters.amount != nullptr)
@@ -105,8 +119,9 @@ void Lfo::renderLocked (float* out, unsigned n, const LfoParameters& parameters)
         cycle *= 0.5; // a new level twice per note length
 
     const float offset = parameters.phaseOffset != nullptr ? parameters.phaseOffset[0] : 0.0f;
-    const double start = songPosition + (offset < 0.0f ? offset * cycle : 0.0);
+    const double phaseShift = offset < 0.0f ? offset * cycle : 0.0;
     const double quartersPerSample = (double) tempo / 60.0 / sampleRate;
+    const bool looping = loop.wraps (blockPosition, HostLoop::rounding);
 
     // A stretch of samples at a time, each step of it as one loop over the stretch (the shape
     // is the same for the whole call), so that the compiler vectorises all but the random shape.
@@ -116,6 +131,14 @@ void Lfo::renderLocked (float* out, unsigned n, const LfoParameters& parameters)
         double* r = positions.get();
         float* o = out + i;
         const float* offsets = parameters.syncOffset != nullptr ? parameters.syncOffset + i : nullptr;
+
+        // The host's positions, gone round where the host goes back to its loop's start.
+        for (unsigned k = 0; k < m; ++k)
+            r[k] = songPosition + phaseShift + (i + k) * quartersPerSample;
+        if (looping && songPosition + (i + m - 1) * quartersPerSample >= loop.end - HostLoop::rounding)
+            for (unsigned k = 0; k < m; ++k)
+                r[k] = loop.wrap (songPosition + (i + k) * quartersPerSample, blockPosition, HostLoop::rounding) + phaseShift;
+
         if (offsets == nullptr || isConstant (offsets, m))
         {
             // One shift serves the stretch. (Where the offsets differ only in the sign of a
@@ -123,12 +146,12 @@ void Lfo::renderLocked (float* out, unsigned n, const LfoParameters& parameters)
             // shift is -0.)
             const double shift = offsets != nullptr ? offsets[0] / 100.0 * cycle : 0.0;
             for (unsigned k = 0; k < m; ++k)
-                r[k] = start + (i + k) * quartersPerSample + shift;
+                r[k] = r[k] + shift;
         }
         else
         {
             for (unsigned k = 0; k < m; ++k)
-                r[k] = start + (i + k) * quartersPerSample + offsets[k] / 100.0 * cycle;
+                r[k] = r[k] + offsets[k] / 100.0 * cycle;
         }
         remainderBlock (r, cycle, r, m);
 
@@ -195,23 +218,30 @@ void Lfo::renderLocked (float* out, unsigned n, const LfoParameters& parameters)
 
 void Lfo::renderFree (float* out, unsigned n, const LfoParameters& parameters, const float* triggers)
 {
-    float periodMs;
-    if (syncMode == tempoSync)
+    // The rate is read at every line of a grid of rateGrid samples, counted from the start, and
+    // holds until the next one, so the LFO's value at a sample does not depend on where calls
+    // begin (the first sample of a long call would otherwise set the rate for all of it).
+    const float* rates = parameters.freeRate;
+    for (unsigned i = 0; i < n;)
     {
-        periodMs = 60.0f / tempo * 1000.0f * rate * quartersPerBar;
-    }
-    else
-    {
-        const float r = parameters.freeRate != nullptr ? parameters.freeRate[0] : minimumRate;
-        periodMs = 1000.0f / std::clamp (r, minimumRate, 80.0f);
-    }
+        const auto intoStretch = (unsigned) ((rendered + i) % rateGrid);
+        if (! rateTaken || intoStretch == 0)
+            takeRate (rates != nullptr ? rates[i] : minimumRate);
 
-    if (randomEnabled)
-        runRandomGenerator (n, periodMs, parameters, triggers);
-    else
-        vec::set (randomValue, shapeBuffer, n);
+        // On to the next line where the rate moves (or the ramp would start afresh), in one go.
+        unsigned end = std::min (n, i + rateGrid - intoStretch);
+        while (end < n && (rates == nullptr || rates[end] == takenRate) && rampLength + (end - i) < longestRamp)
+            end = std::min (n, end + rateGrid);
 
-    makeRamp (out, n, periodMs, triggers);
+        const unsigned m = end - i;
+        const float* stretchTriggers = triggers != nullptr ? triggers + i : nullptr;
+        if (randomEnabled)
+            runRandomGenerator (shapeBuffer + i, m, parameters, stretchTriggers);
+        else
+            vec::set (randomValue, shapeBuffer + i, m);
+        makeRamp (out + i, m, stretchTriggers);
+        i += m;
+    }
 
     if (parameters.phaseOffset != nullptr && parameters.phaseOffset[0] < 0.0f)
     {
@@ -243,9 +273,33 @@ void Lfo::renderFree (float* out, unsigned n, const LfoParameters& parameters, c
     }
 }
 
-void Lfo::runRandomGenerator (unsigned n, double periodMs, const LfoParameters& parameters, const float* triggers)
+void Lfo::takeRate (float freeRate)
 {
-    const double half = periodMs * 0.5;
+    takenRate = freeRate;
+    const float period = syncMode == tempoSync ? 60.0f / tempo * 1000.0f * rate * quartersPerBar
+                                               : 1000.0f / std::clamp (freeRate, minimumRate, 80.0f);
+
+    // An unchanged rate goes on with the same ramp, now and then started afresh from where it
+    // stands (on the grid, so wherever calls begin) to keep its count small.
+    if (rateTaken && period == periodMs && rampLength < longestRamp)
+        return;
+    periodMs = period;
+
+    // The ramp carries on from where it stands, at the new rate.
+    rampStart = wrapPhase (rampStart + (double) rampLength * increment);
+    rampLength = 0;
+    if (! std::isfinite (rampStart))
+        rampStart = 0.0;
+
+    increment = periodMs != 0.0f ? 1.0 / ((double) periodMs * 0.001) / sampleRate : 0.0;
+    if (! std::isfinite (increment))
+        increment = 0.0;
+    rateTaken = true;
+}
+
+void Lfo::runRandomGenerator (float* shape, unsigned n, const LfoParameters& parameters, const float* triggers)
+{
+    const double half = (double) periodMs * 0.5;
     const double msPerSample = 1000.0 / sampleRate;
     const bool hasOffset = parameters.phaseOffset != nullptr;
     const double offset = hasOffset ? parameters.phaseOffset[0] : 0.0;
@@ -281,7 +335,7 @@ void Lfo::runRandomGenerator (unsigned n, double periodMs, const LfoParameters& 
                     count = 0.0;
                 randomValue = nextRandomValue = drawRandomLevel();
             }
-            shapeBuffer[i] = randomValue;
+            shape[i] = randomValue;
         }
         randomPhase = count;
         return;
@@ -314,38 +368,29 @@ void Lfo::runRandomGenerator (unsigned n, double periodMs, const LfoParameters& 
                 nextRandomValue = drawRandomLevel();
         }
 
-        shapeBuffer[i] = randomValue;
+        shape[i] = randomValue;
     }
 }
 
-void Lfo::makeRamp (float* out, unsigned n, double periodMs, const float* triggers)
+void Lfo::makeRamp (float* out, unsigned n, const float* triggers)
 {
-    double increment = periodMs != 0.0 ? 1.0 / (periodMs * 0.001) / sampleRate : 0.0;
-    if (! std::isfinite (increment))
-        increment = 0.0;
-
-    if (syncMode == noteRestart && triggers != nullptr)
+    // Every value from the ramp's start and the samples since, so that it is the same however
+    // the ramp is cut into calls; a note restarts the ramp at 0 on its sample.
+    for (unsigned i = 0; i < n;)
     {
-        double base = phase;
-        double k = 0.0;
-        for (unsigned i = 0; i < n; ++i)
+        unsigned end = n;
+        if (syncMode == noteRestart && triggers != nullptr)
         {
             if (triggers[i] != 0.0f)
             {
-                base = 0.0;
-                k = 0.0;
+                rampStart = 0.0;
+                rampLength = 0;
             }
-            out[i] = toFloatPhase (wrapPhase (base + k * increment));
-            k += 1.0;
+            for (end = i + 1; end < n && triggers[end] == 0.0f;)
+                ++end;
         }
-        phase = wrapPhase (base + k * increment);
+        rampPhasesFrom (rampStart, rampLength, increment, out + i, end - i);
+        rampLength += end - i;
+        i = end;
     }
-    else
-    {
-        rampPhases (phase, increment, out, n);
-        phase = wrapPhase (phase + n * increment);
-    }
-
-    if (! std::isfinite (phase))
-        phase = 0.0;
 }

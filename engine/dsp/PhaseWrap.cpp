@@ -174,6 +174,21 @@ BRIMTAL_AVX2_CLONES void rampPhases (double start, double increment, float* out,
         out[i] = floatPhaseOfSmall (start + (double) i * increment);
 }
 
+BRIMTAL_AVX2_CLONES void rampPhasesFrom (double start, uint64_t first, double increment, float* out, std::size_t n) noexcept
+{
+    const auto step = (double) first; // whole numbers below 2^52 add exactly
+    if (! (std::fabs (start) + (step + (double) n) * std::fabs (increment) < smallPhase) || n > (std::size_t) INT32_MAX)
+    {
+        for (std::size_t i = 0; i < n; ++i)
+            out[i] = toFloatPhase (wrapPhase (start + (step + (double) i) * increment));
+        return;
+    }
+
+    const auto count = (int32_t) n;
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = floatPhaseOfSmall (start + (step + (double) i) * increment);
+}
+
 void integratePhases (double* sums, const float* const* frequencies, double rate, float* const* out, std::size_t channels,
                       std::size_t n) noexcept
 {

@@ -49,6 +49,10 @@ void toFloatPhases (const double* phases, float* out, std::size_t n) noexcept;
 // out[i] = toFloatPhase (wrapPhase (start + i * increment)), i = 0 .. n - 1.
 void rampPhases (double start, double increment, float* out, std::size_t n) noexcept;
 
+// The same stretch of a ramp begun `first` steps earlier (first < 2^52):
+// out[i] = toFloatPhase (wrapPhase (start + (first + i) * increment)), whatever stretch it is cut in.
+void rampPhasesFrom (double start, uint64_t first, double increment, float* out, std::size_t n) noexcept;
+
 // The running phases of several channels side by side, each exactly as it would be alone:
 // channel c's sum starts at sums[c] and, before sample i >= 1, takes frequencies[c][i - 1] / rate,
 // one rounding per step, in order; out[c][i] = toFloatPhase (wrapPhase (sum)). sums[c] ends as

@@ -49,7 +49,9 @@ public:
     // Renders numSamples into outputChannels from startSample (audio thread).
     void process (uint64_t numSamples, uint64_t startSample, int32_t pass);
 
-    // One complete MIDI message of `length` bytes (audio thread).
+    // One complete MIDI message of `length` bytes (audio thread), handed over before the render
+    // call that holds it; samplePosition is its sample in the host block (process()'s startSample
+    // counts in the same block).
     virtual void handleMidiEvent (const uint8_t* bytes, int length, int64_t time, int64_t samplePosition);
 
     virtual void discreteParameterChanged (int32_t index, float value) = 0;

@@ -18,6 +18,8 @@ void MidiKernel::clearNotes()
 
 void MidiKernel::prepare()
 {
+    schedule.clear();
+    timeline = callStart = controllerTime = 0;
     if (isEnabled())
         clearNotes();
 }
@@ -30,11 +32,47 @@ void MidiKernel::allNotesOff()
     reset();
 }
 
-void MidiKernel::handleMidiEvent (const uint8_t* bytes, int length, int64_t time, int64_t)
+bool MidiKernel::changesSoundingNotes (const uint8_t* bytes, int length) noexcept
+{
+    if (bytes == nullptr || length < 1)
+        return false;
+    const int status = bytes[0] & 0xF0;
+    if (status == 0x80 || status == 0x90)
+        return true;
+    return status == 0xB0 && length >= 3 && (bytes[1] == 64 || bytes[1] == 120 || bytes[1] == 121 || bytes[1] == 123);
+}
+
+void MidiKernel::handleMidiEvent (const uint8_t* bytes, int length, int64_t time, int64_t samplePosition)
 {
     if (bytes == nullptr || length <= 0 || ! isEnabled())
         return;
 
+    controllerTime = timeline;
+    if (ControllerSchedule::holds (bytes, length))
+    {
+        ControllerSchedule::Message oldest;
+        if (! schedule.add (bytes, length, time, samplePosition) && schedule.takeOldest (oldest))
+        {
+            apply (oldest.bytes, oldest.length, oldest.time);
+            schedule.add (bytes, length, time, samplePosition);
+        }
+        return;
+    }
+
+    // What acts at its own sample comes after the controllers that came before it.
+    if (changesSoundingNotes (bytes, length))
+        applyScheduledControllers();
+    apply (bytes, length, time);
+}
+
+void MidiKernel::applyScheduledControllers()
+{
+    for (ControllerSchedule::Message m; schedule.takeOldest (m);)
+        apply (m.bytes, m.length, m.time);
+}
+
+void MidiKernel::apply (const uint8_t* bytes, int length, int64_t time)
+{
     const int status = bytes[0] & 0xF0;
     const int channel = bytes[0] & 0x0F;
 
@@ -190,6 +228,8 @@ void MidiKernel::controller (int channel, int number, int value, int64_t time)
             {
                 noteOffReceived (time);
                 notesDirty = true;
+                if (! notes.sustain)
+                    channelNotesOff (channel);
             }
             break;
 
@@ -228,6 +268,16 @@ void MidiKernel::resetControllers (int channel)
 
 void MidiKernel::renderSegment (uint64_t n, uint64_t startSample, int32_t pass)
 {
+    // The controllers due inside this call reach their smoothers, each with its own sample.
+    callStart = timeline;
+    schedule.place (timeline, startSample);
+    for (ControllerSchedule::Message m; schedule.takeDue (timeline + n - 1, m);)
+    {
+        controllerTime = m.due;
+        apply (m.bytes, m.length, m.time);
+    }
+    controllerTime = timeline;
+
     DSPKernel::renderSegment (n, startSample, pass);
 
     if (pass <= 0 && isEnabled() && notesDirty)
@@ -238,4 +288,5 @@ void MidiKernel::renderSegment (uint64_t n, uint64_t startSample, int32_t pass)
         slideChanged();
         notesDirty = false;
     }
+    timeline += n;
 }

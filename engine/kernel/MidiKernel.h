@@ -10,10 +10,17 @@
 // channel's bend, pressure, slide and controller 75, and the mod wheel and sustain pedal (which
 // every channel shares here), to rest.
 //
+// Notes, the pedal and the channel mode messages act when they are handed over: the processor cuts
+// its blocks at their samples (changesSoundingNotes). The continuous controllers (mod wheel,
+// slide, pressure, bend) wait for their own sample, on a 32-sample grid (ControllerSchedule), and
+// reach their smoothers with it: a hook reports the sample on the kernel's timeline at which its
+// change takes effect (controllerTime), and each render call where on it it starts (callStart).
+//
 // Messages arrive on the audio thread (host MIDI, handleMidiEvent) or from any other thread
 // through postMidiEvent(), which queues them for the start of the next render call; so every
 // field here is written by the audio thread only.
 
+#include "engine/kernel/ControllerSchedule.h"
 #include "engine/kernel/DSPKernel.h"
 #include "engine/midi/NotesState.h"
 
@@ -28,6 +35,11 @@ public:
     void allNotesOff() override;
     void handleMidiEvent (const uint8_t* bytes, int length, int64_t time, int64_t samplePosition) override;
 
+    // Whether the message changes which notes sound (a note, the sustain pedal, all sound off,
+    // reset all controllers, all notes off): a host block is cut at its sample, so that it acts
+    // there. Any other message may come with the segment that holds it.
+    static bool changesSoundingNotes (const uint8_t* bytes, int length) noexcept;
+
     // Hooks, called after the change they name.
     virtual void noteOnReceived (int64_t time) {}
     virtual void noteOffReceived (int64_t time) {}
@@ -41,6 +53,8 @@ public:
     virtual void cc113Changed() {}
     virtual void cc114Changed() {}
     virtual void notesChanged() {}
+    // All notes off (controller 123) let the notes held on the channel go (the pedal was up).
+    virtual void channelNotesOff (int channel) {}
     virtual bool isEnabled() { return true; }
 
     static float unipolar (int d) noexcept { return (float) ((double) d / 127.0); }
@@ -70,9 +84,19 @@ protected:
     // The owner's reset of the note state (prepare, all notes off).
     void clearNotes();
 
+    // On the kernel's timeline (the samples rendered since prepare): where the change a hook
+    // reports takes effect, and where the render call being made starts.
+    uint64_t controllerTime = 0;
+    uint64_t callStart = 0;
+
 private:
+    void apply (const uint8_t* bytes, int length, int64_t time);
+    void applyScheduledControllers();
     void noteOn (int channel, int note, int velocity, int64_t time);
     void controller (int channel, int number, int value, int64_t time);
     void resetControllers (int channel);
     bool channelHasHeldNote (int channel) const;
+
+    ControllerSchedule schedule;
+    uint64_t timeline = 0; // the next sample to render
 };

@@ -156,27 +156,27 @@ float NimboDSPKernel::adjustRandomValue (const std::map<int32_t, float>&, int32_
 //==============================================================================
 void NimboDSPKernel::pitchBendChanged()
 {
-    synth->bendSmoother->writeControllerValue (masterBend);
+    synth->bendSmoother->scheduleTarget (masterBend, controllerTime);
 }
 
 void NimboDSPKernel::notePitchBendChanged()
 {
-    synth->expressions->setPitchBends (noteBends, 0.0f);
+    synth->expressions->setPitchBends (noteBends, 0.0f, controllerTime);
 }
 
 void NimboDSPKernel::slideChanged()
 {
-    synth->expressions->setSlides (slides, 0.0f);
+    synth->expressions->setSlides (slides, 0.0f, controllerTime);
 }
 
 void NimboDSPKernel::pressureChanged()
 {
-    synth->expressions->setPressures (pressures, 0.0f);
+    synth->expressions->setPressures (pressures, 0.0f, controllerTime);
 }
 
 void NimboDSPKernel::modWheelChanged()
 {
-    synth->modWheelSmoother->writeControllerValue (shapeCurve (modWheel, 0.0f));
+    synth->modWheelSmoother->scheduleTarget (shapeCurve (modWheel, 0.0f), controllerTime);
 }
 
 void NimboDSPKernel::notesChanged()
@@ -184,9 +184,17 @@ void NimboDSPKernel::notesChanged()
     if (! prepared)
         return;
 
+    // A chord of which no note was held at the last hand-over starts the pattern from the top, as
+    // one struck after a silence does: a quantised chord change lets the old chord go and strikes
+    // the new one on the same sample, in whichever order the host sends the two.
+    const bool freshChord = ! notes.notes.empty()
+                            && std::all_of (notes.notes.begin(), notes.notes.end(),
+                                            [this] (const NoteRecord& r) { return r.sequence >= handedOverSequence; });
+    handedOverSequence = NotesState::peekNextSequence();
+
     if (arpStage->isEnabled())
     {
-        arpStage->notesChanged (notes, arpRestartPending);
+        arpStage->notesChanged (notes, arpRestartPending || freshChord);
         arpRestartPending = false;
         synth->takeNotes (arpStage->arpeggiator->output);
     }
@@ -199,6 +207,13 @@ void NimboDSPKernel::notesChanged()
         arpRestartPending = true;
 }
 
+void NimboDSPKernel::channelNotesOff (int channel)
+{
+    // All notes off means silence now: the arpeggiator's step ends at once instead of at its gate.
+    if (prepared && arpStage->isEnabled())
+        arpStage->arpeggiator->endChannelNotes (channel);
+}
+
 //==============================================================================
 void NimboDSPKernel::renderSegment (uint64_t n, uint64_t startSample, int32_t pass)
 {
@@ -206,6 +221,7 @@ void NimboDSPKernel::renderSegment (uint64_t n, uint64_t startSample, int32_t pa
     MidiKernel::renderSegment (n, startSample, pass);
 
     const auto size = (std::size_t) n;
+    synth->callStart = callStart;
     synth->setTransport (transport, startSample);
     arpStage->setTransport (transport);
 

@@ -46,6 +46,7 @@ public:
     void pressureChanged() override;
     void modWheelChanged() override;
     void notesChanged() override;
+    void channelNotesOff (int channel) override;
 
     int32_t synthChannels = 1;
     ParameterBufferList parameterBuffers;
@@ -61,5 +62,6 @@ protected:
 
 private:
     std::vector<ModulationDestinationEntry> destinations; // sorted by parameter index
+    uint64_t handedOverSequence = 0; // notes struck since the last hand-over have this sequence or above
     SampleBuffer mono;
 };

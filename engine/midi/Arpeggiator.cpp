@@ -91,6 +91,16 @@ void Arpeggiator::forgetSoundingNotes() noexcept
     currentStepNotes.clear();
 }
 
+void Arpeggiator::endChannelNotes (int32_t channel) noexcept
+{
+    const auto onChannel = [channel] (const PlayingNote& note) { return note.record.channel == channel; };
+    for (auto& note : activeNotes)
+        if (note.active && onChannel (note))
+            releaseNote (note, 0);
+    activeNotes.removeIf ([] (const PlayingNote& note) { return ! note.active; });
+    currentStepNotes.removeIf (onChannel);
+}
+
 void Arpeggiator::setTempo (double bpm) noexcept
 {
     if (isUsableTempo (bpm))
@@ -339,7 +349,10 @@ void Arpeggiator::walk (int32_t start, int32_t limit, std::initializer_list<int3
 //==============================================================================
 uint64_t Arpeggiator::computeStepLength() const noexcept
 {
-    const double samples = synced ? std::floor (60.0 / tempo * sampleRate / division)
+    // Locked steps fall on the first sample on or past each grid line, so where a step spans a
+    // fractional number of samples they lie its length rounded down or up apart: the longer
+    // interval is the step a full gate must reach. (Free-running steps are whole samples.)
+    const double samples = synced ? std::ceil (60.0 / tempo * sampleRate / division - 1.0e-6)
                                   : (double) (stepMs / 1000.0f) * sampleRate;
     return (uint64_t) std::max<int64_t> (0, saturatingTruncate (samples));
 }
@@ -347,7 +360,9 @@ uint64_t Arpeggiator::computeStepLength() const noexcept
 void Arpeggiator::process (float* triggers, std::size_t count)
 {
     stepLength = computeStepLength();
-    const double gateSamples = (double) stepLength * (gate > 0.0 ? gate : 0.0);
+    // A note lasts its gate, at least a sample: a full gate ends where the next step starts, so
+    // the steps join without a gap (the note-off then comes after that step's note-on).
+    const double gateSamples = std::max (1.0, (double) stepLength * (gate > 0.0 ? gate : 0.0));
 
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -365,7 +380,7 @@ void Arpeggiator::process (float* triggers, std::size_t count)
 
         const bool clockEndsNotes = gateFromClock && triggers[i] == -1.0f;
         for (auto& note : activeNotes)
-            if (note.active && (clockEndsNotes || (double) ++note.elapsed >= gateSamples))
+            if (note.active && (clockEndsNotes || (double) note.elapsed++ >= gateSamples))
                 releaseNote (note, i);
     }
 

@@ -69,6 +69,10 @@ public:
     // Silently forgets the notes it started: the voice no longer follows this arpeggiator.
     void forgetSoundingNotes() noexcept;
 
+    // Ends the notes it started from the channel's keys with note-offs at the start of the next
+    // call, rather than at the end of their gate; a repeat does not sound them again.
+    void endChannelNotes (int32_t channel) noexcept;
+
     // Keeps the last usable tempo: zero, negative or not-a-number is ignored.
     void setTempo (double bpm) noexcept;
     double getTempo() const noexcept { return tempo; }

@@ -53,12 +53,7 @@ void Clock::processFree (float* triggers, std::size_t count)
 
 double Clock::looped (double at, double blockStart) const noexcept
 {
-    // Within the grid's tolerance of the end counts as there: the host has gone back by then.
-    const double length = loopEnd - loopStart;
-    const double end = loopEnd - tickTolerance / ticksPerQuarter;
-    if (! (length > 0.0) || ! std::isfinite (length) || blockStart >= end || at < end)
-        return at;
-    return at - length * (std::floor ((at - end) / length) + 1.0);
+    return loop.wrap (at, blockStart, tickTolerance / ticksPerQuarter);
 }
 
 void Clock::processSynced (float* triggers, std::size_t count, std::size_t startSample)
@@ -79,9 +74,11 @@ void Clock::processSynced (float* triggers, std::size_t count, std::size_t start
 
     for (std::size_t i = 0; i < count; ++i)
     {
+        // Each sample's own position: a step fires on the first sample that is on or past its
+        // grid line, after the notes that begin or end on that sample have been taken.
         const int64_t inStep = (basePosition + (int64_t) i) % stepSamples;
-        position = looped (segmentStart + (double) (i + 1) * quartersPerSample, blockStart);
-        const int64_t tick = saturatingFloor (ticksPerQuarter * position + tickTolerance);
+        const double at = looped (segmentStart + (double) i * quartersPerSample, blockStart);
+        const int64_t tick = saturatingFloor (ticksPerQuarter * at + tickTolerance);
 
         if (tick != lastTick)
         {
@@ -105,4 +102,6 @@ void Clock::processSynced (float* triggers, std::size_t count, std::size_t start
         if (playing && fired)
             triggers[i] = probabilityPass() ? 1.0f : 0.0f;
     }
+
+    position = looped (segmentStart + (double) count * quartersPerSample, blockStart);
 }

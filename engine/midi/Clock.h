@@ -7,10 +7,14 @@
 // ticks per quarter note; processFree() runs on a sample counter. Both carry their state from one
 // call to the next. The owning stage writes the settings and the transport before each call.
 //
+// A locked step fires on the first sample whose own position is on or past its grid line, so the
+// notes that begin or end on that sample (a quantised chord change) count before it.
+//
 // While the host loops, the locked position goes back to the loop's start where it reaches the
-// loop's end, as the host's does, whether or not the host ends its block there: the loop end's
-// grid line, which is never played, does not fire, and every pass plays the same steps.
+// loop's end, as the host's does, whether or not the host ends its block there (HostLoop): the
+// loop end's grid line, which is never played, does not fire, and every pass plays the same steps.
 
+#include "engine/dsp/HostLoop.h"
 #include "engine/dsp/ProcessBlock.h"
 
 #include <cstddef>
@@ -36,8 +40,7 @@ public:
     float stepMs = 250.0f; // free-running step length
     int32_t tickOffset = 0; // shifts the locked grid
     double position = 0.0; // host song position in quarter notes, advanced while locked
-    double loopStart = 0.0; // the host's loop in quarter notes while it loops; none unless
-    double loopEnd = 0.0;   // loopEnd > loopStart
+    HostLoop loop; // the host's loop while it loops
     bool playing = false;
     int64_t lastTick = -1;
     int64_t freeCounter = 0; // samples since the last free-running trigger
@@ -45,8 +48,7 @@ public:
     bool freePhase = false; // which of the two alternating free-running lengths applies
 
 private:
-    // A position at or past the loop's end, reached from a block that started before it, goes
-    // round to where the host has gone back to.
+    // A position of the block that the host reported at blockStart, as the host plays it.
     double looped (double at, double blockStart) const noexcept;
 
     double tempo = 120.0;

@@ -31,8 +31,7 @@ void SyncStage::setTransport (const TransportState& transport)
     clock->setTempo (tempo);
     if (std::isfinite (transport.ppqPosition))
         clock->position = transport.ppqPosition;
-    clock->loopStart = transport.loopStartPpq;
-    clock->loopEnd = transport.loopEndPpq;
+    clock->loop = { transport.loopStartPpq, transport.loopEndPpq };
     clock->playing = isPlaying;
     if (! isPlaying)
         clock->armed = false;

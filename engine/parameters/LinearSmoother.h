@@ -7,11 +7,16 @@
 // after it sees a new version). The ramp state (end, step, remaining) and the buffer belong to
 // the rendering thread; setTarget() is called there too (the kernel hands parameter changes
 // over to the audio thread) or before rendering starts.
+//
+// A controller's smoother may instead take its values with the sample they take effect at, on
+// its owner's timeline (scheduleTarget, audio thread), and render with renderFrom(), which starts
+// each ramp on its own sample inside the render however the owner's calls are cut.
 
 #include "engine/dsp/ProcessBlock.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 class LinearSmoother
 {
@@ -37,6 +42,22 @@ public:
     // Controller write, from any thread: a changed value becomes the target and the version moves.
     void writeControllerValue (float value);
 
+    // Room for scheduled values, made before rendering starts: more than the controller samples
+    // of one render call (a controller takes effect on every 32nd sample at most).
+    static constexpr std::size_t scheduleRoom = kMaxBlockSize / 32 + 32;
+    void reserveSchedule (std::size_t room = scheduleRoom);
+
+    // From sample `at` of the owner's timeline on, the smoother heads for `value` (audio thread;
+    // values come in the order of their samples). A value equal to the last one scheduled
+    // changes nothing; one for the sample of the last replaces it. With the schedule full, the
+    // last one takes the new value.
+    void scheduleTarget (float value, uint64_t at);
+
+    // Renders the n (<= 4096) values from sample `at` of the owner's timeline: each scheduled
+    // value due by then starts a ramp of `ramp` samples on its own sample (of several due by the
+    // first sample, the last one written).
+    const float* renderFrom (uint64_t at, uint64_t n, uint64_t ramp);
+
     // The value the next render starts from.
     float currentValue() const noexcept { return (float) remaining * step + end; }
     float getTarget() const noexcept { return target.load (std::memory_order_relaxed); }
@@ -61,9 +82,18 @@ public:
     static constexpr uint64_t capacity = kMaxBlockSize;
 
 private:
+    struct Scheduled
+    {
+        uint64_t at;
+        float value;
+    };
+
     void startRamp (float x, uint64_t ramp);
+    void writeRamp (float* out, uint64_t n);
 
     SampleBuffer buffer;
+    std::unique_ptr<Scheduled[]> schedule;
+    std::size_t scheduleCapacity = 0, scheduleFirst = 0, scheduled = 0;
 };
 
 // The default parameter ramp, 20 ms: 881 samples at 44.1 kHz, 959 at 48 kHz (the single-precision

@@ -6,9 +6,16 @@
 
 ExpressionSmootherBank::ExpressionSmootherBank()
 {
+    // A controller's ramp comes out the same however the render calls are cut.
     for (auto& channel : channels)
         for (auto& s : channel)
+        {
             s = std::make_unique<LinearSmoother> (0.0f);
+            s->rampsPerSample = true;
+        }
+    for (auto& channel : channels)
+        for (Slot slot : { pitchBendSlot, pressureSlot, slideSlot })
+            channel[slot]->reserveSchedule();
 }
 
 std::size_t ExpressionSmootherBank::clampChannel (int channel) noexcept
@@ -16,24 +23,27 @@ std::size_t ExpressionSmootherBank::clampChannel (int channel) noexcept
     return (std::size_t) std::clamp (channel, 0, numChannels - 1);
 }
 
-void ExpressionSmootherBank::setSlot (Slot slot, const float* values, float k)
+void ExpressionSmootherBank::setSlot (Slot slot, const float* values, float k, uint64_t at)
 {
+    // A message changes one channel: the others, written as they were, are passed over.
+    auto& last = written[slot];
+    const bool sameCurve = k == last.curve;
+    last.curve = k;
     for (int c = 0; c < numChannels; ++c)
-        channels[(std::size_t) c][slot]->writeControllerValue (shapeCurve (values[c], k));
+    {
+        if (sameCurve && values[c] == last.values[(std::size_t) c])
+            continue;
+        last.values[(std::size_t) c] = values[c];
+        channels[(std::size_t) c][slot]->scheduleTarget (shapeCurve (values[c], k), at);
+    }
 }
 
-const float* ExpressionSmootherBank::renderRamped (Slot slot, int channel, uint64_t n, double seconds)
+const float* ExpressionSmootherBank::renderRamped (Slot slot, int channel, uint64_t n, uint64_t at, double seconds)
 {
-    auto& s = *channels[clampChannel (channel)][slot];
-    s.adoptPendingTarget ((uint64_t) (sampleRate * seconds));
-    bool usesBuffer = false;
-    return s.render (n, usesBuffer);
+    return channels[clampChannel (channel)][slot]->renderFrom (at, n, (uint64_t) (sampleRate * seconds));
 }
 
-const float* ExpressionSmootherBank::renderSlot4 (int channel, uint64_t n)
+const float* ExpressionSmootherBank::renderSlot4 (int channel, uint64_t n, uint64_t at)
 {
-    auto& s = *channels[clampChannel (channel)][slot4];
-    s.adoptPendingTarget (0);
-    bool usesBuffer = false;
-    return s.render (n, usesBuffer);
+    return channels[clampChannel (channel)][slot4]->renderFrom (at, n, 0);
 }

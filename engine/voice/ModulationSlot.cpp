@@ -16,25 +16,35 @@ void roundEach (float* data, std::size_t n)
         data[i] = std::round (data[i]);
 }
 
-// t += source x factor x amount in one pass, rounded step by step as three block operations
-// would: the source times the factor, that times the amount, then added to t. With `range`,
-// the sums are also held to [range[0], range[1]] as the final clamp holds them.
-BRIMTAL_AVX2_CLONES void addModulation (float* t, const float* source, float factor, const float* amount, std::size_t n,
+// t += (source - centre) x factor x amount in one pass, rounded step by step as block operations
+// would: the centred source times the factor, that times the amount, then added to t. With
+// `range`, the sums are also held to [range[0], range[1]] as the final clamp holds them.
+BRIMTAL_AVX2_CLONES void addModulation (float* t, const float* source, float centre, float factor, const float* amount, std::size_t n,
                                         const float* range) noexcept
 {
     if (range == nullptr)
     {
         for (std::size_t i = 0; i < n; ++i)
-            t[i] = t[i] + source[i] * factor * amount[i];
+            t[i] = t[i] + (source[i] - centre) * factor * amount[i];
         return;
     }
 
     const float low = range[0], high = range[1];
     for (std::size_t i = 0; i < n; ++i)
     {
-        const float x = t[i] + source[i] * factor * amount[i];
+        const float x = t[i] + (source[i] - centre) * factor * amount[i];
         t[i] = x < low ? low : (x > high ? high : x);
     }
+}
+
+// Where the slot adds nothing the destination keeps its value exactly: the round trip through the
+// destination's own domain would otherwise move it by a rounding, there only because the source
+// was not silent elsewhere in the block, so that the value would depend on where blocks begin.
+BRIMTAL_AVX2_CLONES void keepUnmodulated (float* t, const float* before, const float* source, float centre, const float* amount,
+                                          std::size_t n) noexcept
+{
+    for (std::size_t i = 0; i < n; ++i)
+        t[i] = source[i] - centre == 0.0f || amount[i] == 0.0f ? before[i] : t[i];
 }
 } // namespace
 
@@ -67,6 +77,13 @@ void ModulationSlot::apply (const ModulationSlot& slot, uint64_t count, const fl
 
     float f = scale * e.depth;
 
+    // A destination in its own linear domain is clamped right after the sum, in the same pass;
+    // any other goes through its domain and back, and is first kept as it is.
+    const float range[2] = { e.minimum, e.maximum };
+    const bool clampNow = e.toPlain == nullptr && ! e.frequencyDomain && ! e.noteDomain && ! e.snapToValues;
+    if (! clampNow)
+        vec::copy (t, scratch, n);
+
     if (e.frequencyDomain)
         notesToFrequencies (t, n);
     else if (e.noteDomain)
@@ -83,17 +100,11 @@ void ModulationSlot::apply (const ModulationSlot& slot, uint64_t count, const fl
         for (std::size_t i = 0; i < n; ++i)
             target->lastNearestIndex = t[i] = target->nearestValueIndex (t[i], target->lastNearestIndex);
 
+    const float centre = centred ? 0.5f : 0.0f;
     if (centred)
-    {
-        vec::subtractConstant (source, 0.5f, scratch, n);
-        source = scratch;
         f *= 2.0f;
-    }
 
-    // A destination in its own linear domain is clamped right after the sum, in the same pass.
-    const float range[2] = { e.minimum, e.maximum };
-    const bool clampNow = e.toPlain == nullptr && ! e.frequencyDomain && ! e.noteDomain && ! e.snapToValues;
-    addModulation (t, source, f, slot.amount, n, clampNow ? range : nullptr);
+    addModulation (t, source, centre, f, slot.amount, n, clampNow ? range : nullptr);
     if (clampNow)
         return;
 
@@ -118,4 +129,5 @@ void ModulationSlot::apply (const ModulationSlot& slot, uint64_t count, const fl
     }
 
     vec::clamp (t, e.minimum, e.maximum, t, n);
+    keepUnmodulated (t, scratch, source, centre, slot.amount, n);
 }

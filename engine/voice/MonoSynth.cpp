@@ -94,9 +94,10 @@ void MonoSynth::renderControlSegment (uint64_t from, uint64_t to)
     // at their own pace whatever the block size.
     if (expressions != nullptr)
     {
-        vec::copy (expressions->renderPitchBend (soundingChannel, count), bendBuffer + from, size);
-        vec::copy (expressions->renderPressure (soundingChannel, count), pressureBuffer + from, size);
-        vec::copy (expressions->renderSlide (soundingChannel, count), slideBuffer + from, size);
+        const uint64_t at = callStart + from;
+        vec::copy (expressions->renderPitchBend (soundingChannel, count, at), bendBuffer + from, size);
+        vec::copy (expressions->renderPressure (soundingChannel, count, at), pressureBuffer + from, size);
+        vec::copy (expressions->renderSlide (soundingChannel, count, at), slideBuffer + from, size);
     }
     else
     {

@@ -85,6 +85,7 @@ public:
     int32_t channel = 0;
     uint64_t lastSequence = 0;
     const float* glideTime = nullptr; // milliseconds, the Glide buffer of this block
+    uint64_t callStart = 0; // where this render call starts on the kernel's timeline
     float lastPitch = 60.0f;
     bool glideOn = true;
     LinearSmoother pitchSmoother { 0.0f };

@@ -324,7 +324,7 @@ void NimboMonoSynth::applyRetrigger()
 
 void NimboMonoSynth::setTransport (const TransportState& t, uint64_t startSample)
 {
-    lfo.setTransport (t.tempo, t.timeSignatureNumerator, t.isPlaying, t.ppqPosition, (double) startSample);
+    lfo.setTransport (t.tempo, t.timeSignatureNumerator, t.isPlaying, t.ppqPosition, (double) startSample, { t.loopStartPpq, t.loopEndPpq });
 }
 
 //==============================================================================

@@ -31,13 +31,8 @@ const float* NimboPolySynth::parameter (int32_t index)
 void NimboPolySynth::renderControl (uint64_t n)
 {
     const auto size = (std::size_t) n;
-    bool usesBuffer = false;
-
-    modWheelSmoother->adoptPendingTarget ((uint64_t) (sampleRate * 0.02));
-    modWheelBuffer = modWheelSmoother->render (n, usesBuffer);
-
-    bendSmoother->adoptPendingTarget ((uint64_t) (sampleRate * 0.045));
-    vec::multiplyConstant (bendSmoother->render (n, usesBuffer), bendRange, pitchOffset, size);
+    modWheelBuffer = modWheelSmoother->renderFrom (callStart, n, (uint64_t) (sampleRate * 0.02));
+    vec::multiplyConstant (bendSmoother->renderFrom (callStart, n, (uint64_t) (sampleRate * 0.045)), bendRange, pitchOffset, size);
 
     vec::add (pitchOffset, parameter (ParameterIndex::MasterDetune), pitchOffset, size);
     glideBuffer = parameter (ParameterIndex::Glide);

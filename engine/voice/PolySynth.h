@@ -39,6 +39,14 @@ public:
             voices.back()->setVoice (i, buffers);
         }
         voiceCount = voices.size();
+
+        // A controller's ramp starts on its own sample and comes out the same however the render
+        // calls are cut.
+        for (auto* s : { modWheelSmoother.get(), bendSmoother.get() })
+        {
+            s->rampsPerSample = true;
+            s->reserveSchedule();
+        }
     }
 
     void prepare (int newNumChannels, double newSampleRate) override
@@ -67,7 +75,8 @@ public:
             v->setTransport (transport, startSample);
     }
 
-    // Plays the queued note events of every voice into its control buffers for n samples.
+    // Plays the queued note events of every voice into its control buffers for n samples, from
+    // sample callStart of the kernel's timeline.
     virtual void renderControl (uint64_t n)
     {
         renderVoiceEvents (n, nullptr);
@@ -126,6 +135,7 @@ public:
     const float* glideBuffer = nullptr;
     int32_t matchMode = 0;
     int32_t cycleMode = 0;
+    uint64_t callStart = 0; // where the render call starts on the kernel's timeline
 
 protected:
     // Each voice: glide time, whether it sounds, its note events and the shared pitch offset.
@@ -134,6 +144,7 @@ protected:
         for (auto& v : voices)
         {
             v->glideTime = glideBuffer;
+            v->callStart = callStart;
             v->active = v->isSounding();
             v->renderNoteEvents (n);
             if (offset != nullptr)

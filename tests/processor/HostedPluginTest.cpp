@@ -292,7 +292,8 @@ TEST (HostedPlugin, TheWrappersBypassSilencesTheOutputAndTheKeysStillCount)
 
         bypass->setValueNotifyingHost (1.0f);
         const auto during = host->render (letGo ? hosted::notes ({ { 100, juce::MidiMessage::noteOff (1, 69) } }) : juce::MidiBuffer(), 24000, 512);
-        EXPECT_EQ (during.getMagnitude (0, 0, 24000), 0.0f);
+        EXPECT_EQ (during.getMagnitude (0, 512, 24000 - 512), 0.0f) << "silent once faded out";
+        EXPECT_GT (during.getMagnitude (0, 0, 64), 0.0f) << "the switch fades";
 
         bypass->setValueNotifyingHost (0.0f);
         const auto after = host->render ({}, 48000, 512);

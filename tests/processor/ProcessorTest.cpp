@@ -125,6 +125,8 @@ TEST (BlockSegments, SplitAtEventsThatStartOrEndNotes)
         { "a controller only", { { 200, juce::MidiMessage::controllerEvent (1, 1, 64) } }, { { 0, 512 } } },
         { "two note-ons together", { { 50, juce::MidiMessage::noteOn (1, 60, 0.5f) }, { 50, juce::MidiMessage::noteOn (1, 67, 0.5f) } }, { { 0, 50 }, { 50, 512 } } },
         { "velocity-0 note-on", { { 10, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 0) } }, { { 0, 10 }, { 10, 512 } } },
+        { "the sustain pedal, down and up", { { 64, juce::MidiMessage::controllerEvent (1, 64, 127) }, { 400, juce::MidiMessage::controllerEvent (1, 64, 0) } },
+          { { 0, 64 }, { 64, 400 }, { 400, 512 } } },
         { "all sound off, reset all controllers, all notes off; local control and omni off do not split",
           { { 100, juce::MidiMessage::allSoundOff (1) }, { 200, juce::MidiMessage::controllerEvent (2, 121, 0) },
             { 250, juce::MidiMessage::controllerEvent (1, 122, 0) }, { 300, juce::MidiMessage::allNotesOff (16) },
@@ -223,8 +225,9 @@ TEST (Processor, WhileBypassedTheOutputIsSilentAndTheKeysStillCount)
         const auto before = rig.render (24000, 512, c.before);
         EXPECT_GT (peak (before, 0, 12000, 12000), 0.01f);
         const auto bypassed = rig.render (24000, 512, c.during, true);
-        EXPECT_EQ (peak (bypassed, 0, 0, 24000), 0.0f);
-        EXPECT_EQ (peak (bypassed, 1, 0, 24000), 0.0f);
+        const int fade = (int) (48000.0 * PluginProcessor::bypassFadeSeconds);
+        EXPECT_EQ (peak (bypassed, 0, fade, 24000 - fade), 0.0f);
+        EXPECT_EQ (peak (bypassed, 1, fade, 24000 - fade), 0.0f);
 
         const auto after = rig.render (48000, 512);
         if (c.soundsAfter)
@@ -232,6 +235,60 @@ TEST (Processor, WhileBypassedTheOutputIsSilentAndTheKeysStillCount)
         else
             EXPECT_LT (peak (after, 0, 0, 48000), 1.0e-6f) << "a note let go while bypassed sounds on";
     }
+}
+
+// Each switch of the host's bypass fades the output, one step of 1 / (5 ms) a sample, instead of
+// cutting it: the output is the playing signal times that gain, silent once faded out, whole once
+// faded in, and a switch in the middle of a fade turns back from where the gain stands. The
+// engine plays on through the bypass, so the signal is the one an instance never bypassed plays.
+TEST (Processor, SwitchingTheBypassFadesTheOutput)
+{
+    constexpr int block = 128, length = 128 * 160;
+    const int fade = (int) (48000.0 * PluginProcessor::bypassFadeSeconds);
+    const auto bypassedIn = [] (int b) { return (b >= 40 && b < 80) || b == 120; }; // off, on, and a switch of one block
+
+    const auto play = [&] (bool switching) {
+        Rig rig;
+        setPlain (*rig.processor, "ArpeggiatorState", 1.0f); // an arpeggiated chord: steps and gates throughout
+        const int channels = rig.processor->getTotalNumOutputChannels();
+        juce::AudioBuffer<float> out (channels, length), buffer (channels, block);
+        for (int b = 0; b * block < length; ++b)
+        {
+            juce::MidiBuffer midi;
+            if (b == 0)
+                for (int note : { 60, 64, 67 })
+                    midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
+            if (switching && bypassedIn (b))
+                rig.processor->processBlockBypassed (buffer, midi);
+            else
+                rig.processor->processBlock (buffer, midi);
+            for (int c = 0; c < channels; ++c)
+                out.copyFrom (c, b * block, buffer, c, 0, block);
+        }
+        return out;
+    };
+
+    const auto signal = play (false);
+    const auto out = play (true);
+    float gain = 1.0f, largestStep = 0.0f, signalStep = 0.0f;
+    for (int i = 0; i < length; ++i)
+    {
+        const float target = bypassedIn (i / block) ? 0.0f : 1.0f;
+        for (int c = 0; c < out.getNumChannels(); ++c)
+            ASSERT_NEAR (out.getSample (c, i), signal.getSample (c, i) * gain, 1.0e-4f) << "sample " << i << ", channel " << c;
+        if (gain == 0.0f)
+        {
+            ASSERT_EQ (out.getSample (0, i), 0.0f) << "sample " << i;
+        }
+        gain = target < gain ? std::max (target, gain - 1.0f / (float) fade) : std::min (target, gain + 1.0f / (float) fade);
+        if (i > 0)
+        {
+            largestStep = std::max (largestStep, std::abs (out.getSample (0, i) - out.getSample (0, i - 1)));
+            signalStep = std::max (signalStep, std::abs (signal.getSample (0, i) - signal.getSample (0, i - 1)));
+        }
+    }
+    EXPECT_GT (signal.getMagnitude (0, 0, length), 0.05f);
+    EXPECT_LE (largestStep, signalStep * 1.05f) << "no jump larger than the signal's own";
 }
 
 // Hosts report loop points also while their loop is off; the engine hears of a loop only while it

@@ -169,11 +169,13 @@ TEST (HostTimeline, PositionsFollowTheTempoAndTheCycleJumpsBackAtItsEnd)
     clock.loopEnd = 2.0;
     const auto blocks = planHostBlocks (clock, 60000);
 
-    // Pre-roll: stopped, at the start position, before sample 0, in whole blocks.
+    // Pre-roll: stopped, at the start position, before sample 0, as long whatever the block size
+    // (its first block the shorter), so what runs free meanwhile stands at the same place.
     const auto preRoll = preRollSamples (clock);
-    EXPECT_GE (preRoll, 4800);
-    EXPECT_EQ (preRoll % clock.blockSize, 0);
+    EXPECT_EQ (preRoll, 4800);
     EXPECT_EQ (blocks.front().start, -preRoll);
+    EXPECT_EQ (blocks.front().length, 800);
+    EXPECT_EQ (blocks[1].start, -4000);
     EXPECT_FALSE (blocks.front().transport.isPlaying);
 
     int64_t expected = 0;

@@ -1,13 +1,13 @@
 #include "HostTimeline.h"
 
+#include "engine/dsp/HostLoop.h"
+
 #include <algorithm>
 #include <cmath>
 
 int64_t preRollSamples (const HostClock& clock)
 {
-    const auto wanted = (int64_t) std::ceil (0.1 * clock.sampleRate);
-    const int64_t blocks = (wanted + clock.blockSize - 1) / clock.blockSize;
-    return blocks * clock.blockSize;
+    return (int64_t) std::ceil (0.1 * clock.sampleRate);
 }
 
 std::vector<HostBlock> planHostBlocks (const HostClock& clock, int64_t renderedSamples)
@@ -37,8 +37,13 @@ std::vector<HostBlock> planHostBlocks (const HostClock& clock, int64_t renderedS
     };
 
     std::vector<HostBlock> blocks;
-    for (int64_t start = -preRollSamples (clock); start < 0; start += clock.blockSize)
-        blocks.push_back (blockAt (start, clock.blockSize, clock.startPosition, false));
+    const int64_t preRoll = preRollSamples (clock);
+    for (int64_t start = -preRoll; start < 0;)
+    {
+        const auto length = (int) (start == -preRoll && preRoll % clock.blockSize != 0 ? preRoll % clock.blockSize : clock.blockSize);
+        blocks.push_back (blockAt (start, length, clock.startPosition, false));
+        start += length;
+    }
 
     // Positions are computed from the last jump, so rounding does not build up over a long render.
     bool playing = clock.playing;
@@ -61,18 +66,20 @@ std::vector<HostBlock> planHostBlocks (const HostClock& clock, int64_t renderedS
             end = std::min (end, nextCue->sample);
 
         // The first sample at or past the cycle's end belongs to the next pass. A block that runs
-        // on through the jump may hold several passes of a short cycle.
+        // on through the jump may hold several passes of a short cycle; one that starts at the
+        // jump (a rounding of the cycle's end) is reported at the end and played from the start.
         double passStart = position;
-        for (int64_t at = start; playing && cycle && passStart < clock.loopEnd;)
+        for (int64_t at = start; playing && cycle && passStart < clock.loopEnd + HostLoop::rounding;)
         {
-            const auto untilEnd = std::max<int64_t> (1, (int64_t) std::ceil ((clock.loopEnd - passStart) / quartersPerSample - 1.0e-9));
-            if (at + untilEnd > end)
+            const auto untilEnd = std::max<int64_t> (at == start ? 0 : 1,
+                                                     (int64_t) std::ceil ((clock.loopEnd - passStart) / quartersPerSample - 1.0e-9));
+            if (at + untilEnd > end || (clock.reportsLoopEndAtJump && at + untilEnd == end && at + untilEnd > start))
                 break;
             at += untilEnd;
             passStart = clock.loopStart;
             originPosition = clock.loopStart;
             originSample = at;
-            if (clock.splitsAtLoopEnd)
+            if (clock.splitsAtLoopEnd && at > start)
                 end = at;
         }
 

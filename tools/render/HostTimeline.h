@@ -5,11 +5,14 @@
 // quarter-note position, play state, cycle). While the cycle is on, a block that would run past
 // the cycle's end stops there and the next block starts at the cycle's start, as most hosts do;
 // a host that runs its block on through the jump reports the position after it with the next
-// block. Cues start, stop or move the transport at a sample, where a block then begins.
+// block (some report a block that starts right at the jump at the cycle's end). Cues start, stop
+// or move the transport at a sample, where a block then begins.
 //
 // Before the first rendered sample come a few pre-roll blocks with the transport stopped and no
 // MIDI, whose audio is thrown away: parameter changes made before playing settle there, the way
-// they would in a plug-in that was loaded before the host started playing.
+// they would in a plug-in that was loaded before the host started playing. The pre-roll lasts the
+// same whatever the block size (its first block is the shorter), so what runs free meanwhile (a
+// free LFO) stands at the same place at sample 0.
 
 #include "engine/midi/TransportState.h"
 
@@ -28,6 +31,7 @@ struct HostClock
     double loopStart = 0.0;     // quarter notes; a cycle only when loopEnd > loopStart
     double loopEnd = 0.0;
     bool splitsAtLoopEnd = true; // false: blocks run on through the cycle's jump
+    bool reportsLoopEndAtJump = false; // a block that starts at the jump is reported at the cycle's end
 
     // From `sample` on the transport plays, or stands, from `position` (quarter notes).
     struct Cue
@@ -49,5 +53,5 @@ struct HostBlock
 
 std::vector<HostBlock> planHostBlocks (const HostClock& clock, int64_t renderedSamples);
 
-// Pre-roll length: the parameter ramps (20 ms) with room to spare, in whole blocks.
+// Pre-roll length: the parameter ramps (20 ms) with room to spare.
 int64_t preRollSamples (const HostClock& clock);

@@ -21,12 +21,12 @@ struct LfoFixture : ::testing::Test
 
     std::vector<float> render (unsigned n, const float* triggers = nullptr)
     {
-        std::vector<float> out (n);
+        std::vector<float> out (n), rates (4096, freeRate);
         for (unsigned offset = 0; offset < n; offset += 4096)
         {
             const unsigned m = std::min (4096u, n - offset);
             LfoParameters p;
-            p.freeRate = &freeRate;
+            p.freeRate = rates.data();
             lfo.render (out.data() + offset, m, 0, p, triggers != nullptr ? triggers + offset : nullptr);
         }
         return out;
@@ -123,6 +123,35 @@ TEST (Lfo, LockedSyncOffsetThatMovesShiftsEachSampleAsASteadyOne)
     }
 }
 
+// While the host loops, the locked LFO goes back to the loop's start where the host does: a block
+// that runs on through the jump plays what a block cut there plays, and so does a block the host
+// reports at the loop's end.
+TEST (Lfo, LockedFollowsTheHostsLoopInsideABlock)
+{
+    constexpr double quartersPerSample = 120.0 / 60.0 / 48000.0;
+    const HostLoop loop { 0.0, 3.5 };
+    const auto render = [&] (std::initializer_list<std::pair<double, unsigned>> blocks) {
+        Lfo lfo;
+        lfo.prepare (1, 48000.0);
+        lfo.syncMode = Lfo::tempoSync;
+        lfo.waveform = Lfo::rampUp;
+        lfo.rate = 0.25f; // a quarter note
+        std::vector<float> out;
+        for (const auto& [position, length] : blocks)
+        {
+            std::vector<float> block (length);
+            lfo.setTransport (120.0, 7.0, true, position, 0.0, loop);
+            lfo.render (block.data(), length, 0, {}, nullptr);
+            out.insert (out.end(), block.begin(), block.end());
+        }
+        return out;
+    };
+
+    const double beforeTheEnd = 3.5 - 1000 * quartersPerSample;
+    expectSameSignal (render ({ { beforeTheEnd, 1000 }, { 0.0, 3096 } }), render ({ { beforeTheEnd, 4096 } }), 1e-5f, 4096);
+    expectSameSignal (render ({ { 0.0, 4096 } }), render ({ { 3.5, 4096 } }), 1e-5f, 4096);
+}
+
 // The random shape draws a new level every half period and changes on the very sample it
 // draws, so its timing follows the rate and not the host's block size.
 TEST_F (LfoFixture, RandomShapeChangesEveryHalfPeriodOnTheSample)
@@ -173,14 +202,18 @@ TEST_F (LfoFixture, InvalidHostTempoKeepsTheLastValidOne)
 }
 
 // Every shape in every sync mode, smoothed and scaled as the voice uses it, with note
-// triggers and a moving amount: cutting the passage into calls changes nothing.
+// triggers, a moving amount and a free rate that moves (a modulated rate): cutting the passage
+// into calls changes nothing.
 TEST (Lfo, ChunkedRenderingMatchesOneCall)
 {
     constexpr unsigned total = 4096;
     constexpr double sampleRate = 48000.0;
-    std::vector<float> freeRate (total, 37.0f), syncOffset (total, 25.0f), amount (total), triggers (total, 0.0f);
+    std::vector<float> freeRate (total), syncOffset (total, 25.0f), amount (total), triggers (total, 0.0f);
     for (unsigned i = 0; i < total; ++i)
+    {
         amount[i] = 100.0f - 50.0f * i / total;
+        freeRate[i] = 37.0f - 30.0f * i / total;
+    }
     triggers[500] = triggers[3001] = 1.0f;
 
     struct Mode

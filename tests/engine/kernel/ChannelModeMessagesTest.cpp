@@ -14,7 +14,9 @@ namespace P = ParameterIndex;
 namespace
 {
 constexpr double rate = 48000.0;
-constexpr uint64_t message = 512 * 30 + 237; // inside a 512-sample block
+// Inside a 512-sample block, on the 32-sample grid where the controllers it stands for take effect
+// (counted from the rig's first sample, one before the render's).
+constexpr uint64_t message = 512 * 30 + 223;
 constexpr uint64_t later = 512 * 40 + 100;
 constexpr std::size_t length = 512 * 70;
 constexpr std::size_t blockSizes[] = { 1, 512 };
@@ -77,8 +79,6 @@ TEST (ChannelModeMessages, AllNotesOffAndResetAllControllersActAsTheMessagesThey
         { "all notes off under the sustain pedal, then the pedal comes up", false,
           { { 0, { 0xB0, 64, 127 } }, { 100, { on (3), 62, 100 } }, { later, { 0xB0, 64, 0 } } },
           { { message, { cc (3), 123, 127 } } }, { { message, { off (3), 62, 0 } } }, later },
-        { "all notes off, arpeggiator", true, chord, { { message, { 0xB0, 123, 0 } } },
-          { { message, { 0x80, 60, 0 } }, { message, { 0x80, 64, 0 } }, { message, { 0x80, 67, 0 } } }, message },
         { "reset all controllers, channel 1", false,
           { { 0, { 0xB0, 64, 127 } }, { 0, { 0x90, 60, 100 } }, { 0, { 0xE0, 0, 127 } }, { 0, { 0xB0, 1, 127 } },
             { 0, { 0xD0, 100, 0 } }, { 0, { 0xB0, 74, 127 } }, { 2400, { 0x80, 60, 0 } } },
@@ -153,4 +153,30 @@ TEST (ChannelModeMessages, AfterAllSoundOffTheArpeggiatorStartsAfreshWithNoLateN
     EXPECT_EQ (rig.voice().output.gate.value, 1.0f);
     rig.render (10, 10);
     EXPECT_EQ (rig.voice().output.gate.value, 0.0f) << "the step ends at its own gate time";
+}
+
+TEST (ChannelModeMessages, AllNotesOffEndsTheArpeggiatorsStepAtOnce)
+{
+    // Steps every 2880 samples, each note held for 1440; the chord is let go 10 samples into a
+    // step. Its note-offs leave the step to its gate; all notes off ends it on its own sample.
+    for (const bool allNotesOff : { false, true })
+    {
+        KernelRig rig (rate);
+        rig.set (P::ArpeggiatorState, 1.0f);
+        rig.set (P::ArpeggiatorFreeRate, 60.0f);
+        for (int note : { 60, 64, 67 })
+            rig.noteOn (note);
+        rig.render (2880 + 10);
+        ASSERT_EQ (rig.voice().output.gate.value, 1.0f);
+
+        if (allNotesOff)
+            rig.midi (0xB0, 123, 0);
+        else
+            for (int note : { 60, 64, 67 })
+                rig.noteOff (note);
+        rig.render (1, 1);
+        EXPECT_EQ (rig.voice().output.gate.buffer[0], allNotesOff ? 0.0f : 1.0f) << (allNotesOff ? "all notes off" : "note-offs");
+        rig.render (1440);
+        EXPECT_EQ (rig.voice().output.gate.value, 0.0f);
+    }
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 // Drives a kernel the way the processor does: host blocks, each cut into segments at the samples
-// where MIDI events fall, the events handed over before their segment. The blocks are of one
-// size (renderAsHost) or planned by the render tool's host clock with its transport, cycle and
-// cues (renderTimeline).
+// of the messages that change which notes sound, every message handed over with its sample in the
+// block before the segment that holds it. The blocks are of one size (renderAsHost) or planned by
+// the render tool's host clock with its transport, cycle and cues (renderTimeline).
 
 #include "HostTimeline.h"
 #include "KernelRig.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -24,18 +25,26 @@ template <typename AfterCall>
 void playHostBlock (KernelRig& rig, int64_t start, std::size_t n, const std::vector<TimedMidi>& midi, std::size_t& next,
                     AfterCall&& afterCall)
 {
-    const auto due = [&] (std::size_t offset) { return next < midi.size() && (int64_t) midi[next].sample <= start + (int64_t) offset; };
-    for (std::size_t segment = 0; segment < n;)
+    const auto render = [&] (std::size_t from, std::size_t to) {
+        if (to <= from)
+            return;
+        rig.kernel.process (to - from, from, 0);
+        afterCall (from, to - from);
+    };
+
+    std::size_t segment = 0;
+    for (; next < midi.size() && (int64_t) midi[next].sample < start + (int64_t) n; ++next)
     {
-        for (; due (segment); ++next)
-            rig.kernel.handleMidiEvent (midi[next].bytes.data(), 3, 0, 0);
-        std::size_t end = n;
-        if (next < midi.size() && (int64_t) midi[next].sample < start + (int64_t) n)
-            end = (std::size_t) ((int64_t) midi[next].sample - start);
-        rig.kernel.process (end - segment, segment, 0);
-        afterCall (segment, end - segment);
-        segment = end;
+        const auto position = (std::size_t) std::max<int64_t> (0, (int64_t) midi[next].sample - start);
+        const uint8_t* bytes = midi[next].bytes.data();
+        if (MidiKernel::changesSoundingNotes (bytes, 3) && position != segment)
+        {
+            render (segment, position);
+            segment = position;
+        }
+        rig.kernel.handleMidiEvent (bytes, 3, 0, (int64_t) position);
     }
+    render (segment, n);
 }
 
 inline std::vector<float> renderAsHost (KernelRig& rig, const std::vector<TimedMidi>& midi, std::size_t length, std::size_t block)
@@ -64,7 +73,8 @@ struct HostTrace
     std::vector<float> out, gate, pitch;
 };
 
-// Blocks of at most kMaxBlockSize samples, so that each render call's voice buffers are whole.
+// Blocks of at most kMaxBlockSize samples, so that each render call's voice buffers are whole
+// (and no continuous controllers, which the kernel applies inside a call).
 inline HostTrace renderTimeline (KernelRig& rig, const std::vector<HostBlock>& blocks, const std::vector<TimedMidi>& midi)
 {
     HostTrace trace;

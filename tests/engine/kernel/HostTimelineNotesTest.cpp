@@ -1,5 +1,6 @@
 // Notes as a musician hears them in a host's timeline: the tempo-locked arpeggiator while the host
-// starts, stops, locates and loops (blocks cut at the loop's end or run on through it), and a
+// starts, stops, locates and loops (blocks cut at the loop's end or run on through it), a chord
+// changed or let go on a grid line, the sustain pedal let go between two block boundaries, and a
 // note struck again on another MPE channel. A short, fully sustained envelope makes every gate
 // show in the output.
 
@@ -17,7 +18,7 @@ namespace
 {
 constexpr double rate = 48000.0;
 constexpr int64_t quarter = 24000; // samples at 120 BPM
-constexpr int C4 = 60, E4 = 64, G4 = 67, B4 = 71;
+constexpr int C4 = 60, D4 = 62, E4 = 64, F4 = 65, G4 = 67, A4 = 69, B4 = 71;
 
 // Over [from, to) the gate is open at `note` and the output sounds; a note of -1 is silence.
 struct Span
@@ -27,17 +28,22 @@ struct Span
 };
 
 // Steps starting on the given samples, playing `notes` in turn, each for `gate` samples or until
-// the next starts. The clock may place a step one sample early, so each span leaves out a sample
-// or two at its ends.
+// the next starts: a full gate joins them without a gap.
 std::vector<Span> steps (const std::vector<int64_t>& starts, const std::vector<int>& notes, int64_t gate)
 {
     std::vector<Span> spans;
     for (std::size_t k = 0; k < starts.size(); ++k)
     {
         const int64_t end = k + 1 < starts.size() ? std::min (starts[k] + gate, starts[k + 1]) : starts[k] + gate;
-        spans.push_back ({ notes[k % notes.size()], starts[k] + 1, end - 2 });
+        spans.push_back ({ notes[k % notes.size()], starts[k], end });
     }
     return spans;
+}
+
+std::vector<Span> operator+ (std::vector<Span> a, const std::vector<Span>& b)
+{
+    a.insert (a.end(), b.begin(), b.end());
+    return a;
 }
 
 // `count` step starts, `every` samples apart from `first`, in each of `passes` passes of `pass`.
@@ -58,13 +64,28 @@ std::vector<int64_t> operator+ (std::vector<int64_t> a, const std::vector<int64_
 
 TimedMidi on (int64_t at, int note, int channel = 0) { return { (uint64_t) at, { (uint8_t) (0x90 | channel), (uint8_t) note, 100 } }; }
 TimedMidi off (int64_t at, int note, int channel = 0) { return { (uint64_t) at, { (uint8_t) (0x80 | channel), (uint8_t) note, 0 } }; }
+TimedMidi pedal (int64_t at, bool down) { return { (uint64_t) at, { 0xB0, 64, (uint8_t) (down ? 127 : 0) } }; }
 
-std::vector<TimedMidi> chordAtZero (std::initializer_list<int> notes)
+// A chord struck at `from`, and let go at `to` when given. A quantised clip ends a chord on the
+// sample where the next begins.
+std::vector<TimedMidi> chord (std::initializer_list<int> notes, int64_t from = 0, int64_t to = -1)
 {
     std::vector<TimedMidi> midi;
     for (int n : notes)
-        midi.push_back (on (0, n));
+        midi.push_back (on (from, n));
+    if (to >= 0)
+        for (int n : notes)
+            midi.push_back (off (to, n));
     return midi;
+}
+
+std::vector<TimedMidi> chordAtZero (std::initializer_list<int> notes) { return chord (notes); }
+
+std::vector<TimedMidi> operator+ (std::vector<TimedMidi> a, const std::vector<TimedMidi>& b)
+{
+    a.insert (a.end(), b.begin(), b.end());
+    std::stable_sort (a.begin(), a.end(), [] (const TimedMidi& x, const TimedMidi& y) { return x.sample < y.sample; });
+    return a;
 }
 
 float syncRateValue (KernelRig& rig, const std::string& text)
@@ -101,7 +122,7 @@ void expectHeard (const HostTrace& trace, const Span& span, int64_t length)
 
 struct Case
 {
-    const char* name;
+    std::string name;
     const char* syncRate; // empty: the arpeggiator stays off
     float gate;
     HostClock clock;
@@ -110,11 +131,35 @@ struct Case
     std::vector<Span> heard;
 };
 
-HostClock host (int blockSize = 512)
+HostClock host (int blockSize = 512, double tempo = 120.0)
 {
     HostClock clock;
     clock.sampleRate = rate;
     clock.blockSize = blockSize;
+    clock.tempo = tempo;
+    return clock;
+}
+
+// At 110 BPM a 1/16 step lasts 72000 / 11 samples: step k starts on the first sample on or past
+// its grid line, ceil (72000 k / 11).
+std::vector<int64_t> stepsAt110 (int count)
+{
+    std::vector<int64_t> starts;
+    for (int64_t k = 0; k < count; ++k)
+        starts.push_back ((72000 * k + 10) / 11);
+    return starts;
+}
+
+// A 7/8 bar looped with blocks of 64 that run on through the jump: the third pass starts on a
+// block boundary, which the host reports at the loop's end.
+HostClock sevenEightLoop()
+{
+    auto clock = host (64);
+    clock.numerator = 7.0;
+    clock.denominator = 8;
+    clock.loopEnd = 3.5;
+    clock.splitsAtLoopEnd = false;
+    clock.reportsLoopEndAtJump = true;
     return clock;
 }
 
@@ -138,16 +183,42 @@ HostClock stopped()
     clock.playing = false;
     return clock;
 }
+
+// A 100 ms C4 held on by the pedal, which is let go at 575.3 ms.
+Case pedalLetGo (int blockSize)
+{
+    const int64_t letGo = 27614;
+    return { "the pedal let go between block boundaries, blocks of " + std::to_string (blockSize), "", 0.0f, host (blockSize),
+             { on (0, C4), pedal (0, true), off (4800, C4), pedal (letGo, false) }, 40000, { { C4, 1, letGo }, { -1, letGo + 960, 40000 } } };
+}
 } // namespace
 
 TEST (HostTimelineNotes, EachReleaseEndsOnlyItsOwnNoteAndEveryPassOfALoopPlaysTheSameSteps)
 {
     const int64_t bar = 4 * quarter;
     const Case cases[] = {
-        // The first locked step fires on its own sample, every later one a sample before its grid
-        // line: each full gate ends where the next step starts.
+        // Each locked step fires on the first sample on or past its grid line, and a full gate
+        // ends where the next step starts, also where a step is not a whole number of samples.
         { "a full gate, 1/8, a chord held from the start", "1/8", 100.0f, host(), chordAtZero ({ C4, E4, G4 }), 6 * quarter / 2,
           steps (grid (0, quarter / 2, 6), { C4, E4, G4 }, quarter / 2) },
+        { "a full gate, 1/16 at 110 BPM", "1/16", 100.0f, host (512, 110.0), chordAtZero ({ C4, E4, G4 }), 72000,
+          steps (stepsAt110 (11), { C4, E4, G4 }, 6546) },
+        // A quantised clip: the chord changed exactly on beat 2 plays the new chord's first note
+        // there, and the chord let go on beat 4 plays nothing more.
+        { "a chord changed on a grid line and let go on one", "1/16", 50.0f, host(),
+          chord ({ C4, E4, G4 }, 0, 2 * quarter) + chord ({ D4, F4, A4 }, 2 * quarter, 4 * quarter), 5 * quarter,
+          steps (grid (0, 6000, 8), { C4, E4, G4 }, 3000) + steps (grid (2 * quarter, 6000, 8), { D4, F4, A4 }, 3000)
+              + std::vector<Span> { { -1, 4 * quarter, 5 * quarter } } },
+        { "the same, with the new chord sent before the old one's note-offs", "1/16", 50.0f, host(),
+          chord ({ D4, F4, A4 }, 2 * quarter, 4 * quarter) + chord ({ C4, E4, G4 }, 0, 2 * quarter), 5 * quarter,
+          steps (grid (0, 6000, 8), { C4, E4, G4 }, 3000) + steps (grid (2 * quarter, 6000, 8), { D4, F4, A4 }, 3000)
+              + std::vector<Span> { { -1, 4 * quarter, 5 * quarter } } },
+        { "a chord let go on a grid line", "1/16", 50.0f, host(), chord ({ C4, E4, G4 }, 0, 2 * quarter), 3 * quarter,
+          steps (grid (0, 6000, 8), { C4, E4, G4 }, 3000) + std::vector<Span> { { -1, 2 * quarter, 3 * quarter } } },
+        // The host reports the block that starts the third pass at the loop's end: the loop's first
+        // step fires there once, with no blip of the step after the end.
+        { "1/8 over a 7/8 loop, a block reported at the loop's end", "1/8", 50.0f, sevenEightLoop(), chordAtZero ({ C4, E4, G4 }),
+          3 * 7 * quarter / 2, steps (grid (0, quarter / 2, 7, 3, 7 * quarter / 2), { C4, E4, G4 }, quarter / 4) },
         // The last step before the jump rings on into the next pass, where the first step starts.
         { "3/16 over a one-bar loop", "3/16", 50.0f, oneBarLoop (true, 512), chordAtZero ({ C4, E4, G4 }), 3 * bar,
           steps (grid (0, 3 * quarter / 4, 6, 3, bar), { C4, E4, G4 }, 3 * quarter / 8) },
@@ -171,6 +242,8 @@ TEST (HostTimelineNotes, EachReleaseEndsOnlyItsOwnNoteAndEveryPassOfALoopPlaysTh
           { { C4, 1, 71998 }, { -1, 72960, 96000 } } },
         { "a note-off on a channel that holds no record of the note still ends it", "", 0.0f, host(), { on (0, C4, 1), off (24000, C4, 0) },
           48000, { { C4, 1, 23998 }, { -1, 24960, 48000 } } },
+        // The pedal holds a short note until it is let go, on its own sample whatever the blocks.
+        pedalLetGo (1), pedalLetGo (64), pedalLetGo (512), pedalLetGo (4096),
     };
 
     for (const auto& c : cases)

@@ -20,6 +20,10 @@ public:
 
     void send (std::vector<uint8_t> bytes) { handleMidiEvent (bytes.data(), (int) bytes.size(), 0, 0); }
 
+    // A continuous controller takes effect at its sample, at most a grid's length later: renders
+    // that long.
+    void settle() { process (ControllerSchedule::grid, 0, 0); }
+
     int resets = 0, noteHandOvers = 0, cc75Calls = 0;
 };
 } // namespace
@@ -38,6 +42,7 @@ TEST (MidiKernel, PitchBendOnTheMasterAndPerNoteChannels)
     for (const auto& c : cases)
     {
         k.send ({ c.status, c.d1, c.d2 });
+        k.settle();
         EXPECT_NEAR (k.masterBend, c.master, 1e-6f);
         EXPECT_NEAR (k.noteBends[1], c.channel2, 1e-3f);
     }
@@ -47,6 +52,7 @@ TEST (MidiKernel, PressureSustainAndControllers)
 {
     TestMidiKernel k;
     k.send ({ 0xD3, 64 });
+    k.settle();
     EXPECT_NEAR (k.pressures[3], 0.254f, 1e-3f);
 
     k.send ({ 0xB0, 64, 64 });
@@ -62,8 +68,10 @@ TEST (MidiKernel, PressureSustainAndControllers)
     EXPECT_EQ (k.cc114Value, -1.0f);
     EXPECT_EQ (k.slides[0], 0.0f);
     k.send ({ 0xB5, 74, 127 });
+    k.settle();
     EXPECT_EQ (k.slides[5], 1.0f);
     k.send ({ 0xB0, 1, 127 });
+    k.settle();
     EXPECT_EQ (k.modWheel, 1.0f);
 }
 

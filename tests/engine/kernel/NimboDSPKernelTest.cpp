@@ -37,7 +37,35 @@ Settings legato()
     return s;
 }
 
-std::vector<float> renderPhrase (const Settings& settings, bool arpeggiator, std::size_t block)
+// The phrase with every continuous controller moving over it, off the blocks' edges and off any
+// grid: the mod wheel now and then, a bend of one message a millisecond, channel pressure and
+// slide.
+std::vector<TimedMidi> withControllers (std::vector<TimedMidi> midi)
+{
+    const auto controller = [&midi] (uint64_t sample, uint8_t status, uint8_t d1, uint8_t d2) { midi.push_back ({ sample, { status, d1, d2 } }); };
+    for (int k = 0; k < 8; ++k)
+        controller (at (0.1 + 0.25 * k) + 13, 0xB0, 1, (uint8_t) (k * 17));
+    for (int k = 0; k < 600; ++k)
+        controller (at (0.2) + 48 * (uint64_t) k + 5, 0xE0, 0, (uint8_t) (64.0 + 60.0 * std::sin (k * 0.02)));
+    for (int k = 0; k < 200; ++k)
+        controller (at (0.7) + 133 * (uint64_t) k + 1, 0xD0, (uint8_t) (k % 128), 0);
+    for (int k = 0; k < 40; ++k)
+        controller (at (1.2) + 611 * (uint64_t) k + 3, 0xB0, 74, (uint8_t) (3 * k));
+    std::stable_sort (midi.begin(), midi.end(), [] (const TimedMidi& a, const TimedMidi& b) { return a.sample < b.sample; });
+    return midi;
+}
+
+// The free LFO on pitch and cutoff, and the controllers routed: the mod wheel to the vibrato (as
+// it is by default) and the LFO's rate, pressure to oscillator 2's level, slide to the cutoff.
+const Settings movingPatch { { P::LfoDestination1, 2.0f /* Pitch */ }, { P::LfoAmount1, 20.0f },
+                             { P::LfoDestination2, 20.0f /* FilterCutoff */ }, { P::LfoAmount2, 50.0f },
+                             { P::LfoFreeRate, 3.0f }, { P::ModWheelDestination2, 23.0f /* LfoFreeRate */ },
+                             { P::ModWheelAmount2, 60.0f }, { P::PressureDestination1, 13.0f /* Osc2Gain */ },
+                             { P::PressureAmount1, 40.0f }, { P::SlideDestination1, 20.0f /* FilterCutoff */ },
+                             { P::SlideAmount1, 30.0f }, { P::Osc2Gain, -6.0f } };
+
+std::vector<float> renderPhrase (const Settings& settings, bool arpeggiator, std::size_t block,
+                                 const std::vector<TimedMidi>& midi = phrase)
 {
     KernelRig rig (rate);
     for (const auto& [index, value] : settings)
@@ -45,7 +73,7 @@ std::vector<float> renderPhrase (const Settings& settings, bool arpeggiator, std
     rig.set (P::ArpeggiatorState, arpeggiator ? 1.0f : 0.0f);
     rig.set (P::ArpeggiatorSyncMode, 1.0f);
     rig.set (P::ArpeggiatorSyncRate, 0.0f); // 1/64 at 120 BPM: several steps in a 4096-sample block
-    return renderAsHost (rig, phrase, at (2.2), block);
+    return renderAsHost (rig, midi, at (2.2), block);
 }
 
 float largestDifference (const std::vector<float>& a, const std::vector<float>& b)
@@ -69,6 +97,17 @@ TEST (NimboDSPKernel, TheSameMidiGivesTheSameAudioWhateverTheBlockSize)
             for (std::size_t block : { 32u, 64u, 512u, 4096u })
                 EXPECT_EQ (renderPhrase (patch, arpeggiator, block), reference)
                     << "block " << block << ", arpeggiator " << arpeggiator << ", glide " << ! patch.empty();
+        }
+
+        // The free LFO, and the controllers: each takes effect on the same sample wherever the
+        // host's blocks begin (the processor cuts its blocks only at notes and the pedal).
+        {
+            const auto moving = withControllers (phrase);
+            const auto reference = renderPhrase (movingPatch, arpeggiator, 1, moving);
+            EXPECT_GT (largestDifference (reference, renderPhrase (movingPatch, arpeggiator, 1)), 0.05f) << "the controllers are heard";
+            for (std::size_t block : { 32u, 64u, 512u, 4096u })
+                EXPECT_EQ (renderPhrase (movingPatch, arpeggiator, block, moving), reference)
+                    << "block " << block << ", arpeggiator " << arpeggiator << ", LFO and controllers";
         }
 
         // Unison phases are summed per call in floating point: the last bits may differ, nothing

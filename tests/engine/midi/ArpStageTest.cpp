@@ -91,10 +91,10 @@ TEST (ArpStage, StepLengthsAndNoteOffsPerSyncMode)
         std::vector<int64_t> onsets;
         int64_t firstOff;
     } cases[] = {
-        { 0, 48000.0, false, { 0, 12000, 24000 }, 5999 }, // 250 ms
-        { 1, 44100.0, false, { 0, 5512, 11024 }, 2755 }, // 1/16 at 120 BPM: 5512.5 truncated
-        { 2, 48000.0, true, { 0, 5999, 11999 }, 2999 }, // on the sample that reaches 0.25, 0.5 quarter
-        { 2, 48000.0, false, { 0, 6000, 12000 }, 2999 }, // stopped: free-running at the tempo's length
+        { 0, 48000.0, false, { 0, 12000, 24000 }, 6000 }, // 250 ms
+        { 1, 44100.0, false, { 0, 5512, 11024 }, 2756 }, // 1/16 at 120 BPM: 5512.5 truncated
+        { 2, 48000.0, true, { 0, 6000, 12000 }, 3000 }, // on the sample that is at 0.25, 0.5 quarter
+        { 2, 48000.0, false, { 0, 6000, 12000 }, 3000 }, // stopped: free-running at the tempo's length
     };
 
     for (const auto& c : cases)
@@ -122,7 +122,7 @@ TEST (ArpStage, LockedClockFollowsStartsJumpsAndLoops)
 
     f.startPpq = 3.5; // a jump off the grid waits for the next quarter
     f.renderedSamples = 0;
-    EXPECT_EQ (f.onsets (f.render (24000, 4096)), (std::vector<int64_t> { 11999 }));
+    EXPECT_EQ (f.onsets (f.render (24000, 4096)), (std::vector<int64_t> { 12000 }));
 
     f.transport.isPlaying = false; // stopping mid-step leaves nothing armed
     f.stage.setTransport (f.transport);
@@ -229,7 +229,7 @@ TEST (ArpStage, ParametersReachTheArpeggiator)
 TEST (ArpStage, SwitchingOffForgetsTheNotesItStarted)
 {
     StageFixture f (0, 1.0 / 16.0, { 60, 64 });
-    auto log = f.render (1000, 500); // 60 starts and would end at 5999
+    auto log = f.render (1000, 500); // 60 starts and would end at 6000
     ASSERT_EQ (log.size(), 1u);
 
     f.stage.setEnabled (false);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using VorkalDSP::Arpeggiator;
 
 namespace
@@ -49,19 +51,24 @@ struct Player
 
 TEST (ArpeggiatorPlayback, SyncedStepAndGateInSamples)
 {
+    // A note lasts its gate, at least a sample: a full gate ends on the sample where the next step
+    // starts (after that step's note-on), so the two join without a gap.
     const struct
     {
         double gate;
-        int64_t offAfter; // max(ceil(6000 * gate), 1) - 1
-    } gates[] = { { 0.5, 2999 }, { 1.0, 5999 }, { 0.25, 1499 }, { 0.01, 59 }, { 0.0001, 0 } };
+        int64_t offAfter; // max(ceil(6000 * gate), 1)
+    } gates[] = { { 0.5, 3000 }, { 1.0, 6000 }, { 0.25, 1500 }, { 0.01, 60 }, { 0.0001, 1 } };
 
     for (const auto& g : gates)
     {
         Player p { 60, 64 };
         p.arp.gate = g.gate;
-        const auto log = p.render (12000, { 0, 6000 });
+        const auto log = p.render (12001, { 0, 6000 });
         EXPECT_EQ (p.arp.stepLength, 6000u);
-        const std::vector<NoteEvent> expected { { 0, 60, 100, 0 }, { g.offAfter, 60, 0, 0 }, { 6000, 64, 100, 0 }, { 6000 + g.offAfter, 64, 0, 0 } };
+        std::vector<NoteEvent> expected { { 0, 60, 100, 0 }, { g.offAfter, 60, 0, 0 }, { 6000, 64, 100, 0 }, { 6000 + g.offAfter, 64, 0, 0 } };
+        // At one sample the next step's note-on comes first.
+        const auto order = [] (const NoteEvent& e) { return std::pair { e.time, e.velocity == 0 }; };
+        std::sort (expected.begin(), expected.end(), [&] (const NoteEvent& a, const NoteEvent& b) { return order (a) < order (b); });
         EXPECT_EQ (log, expected) << "gate " << g.gate;
     }
 }
@@ -180,5 +187,5 @@ TEST (ArpeggiatorPlayback, ReleasedKeysLetSoundingNotesEndOnTime)
     p.arp.buildPattern();
     const auto rest = p.render (12000, { 0, 6000 }); // times from here, 1000 samples on
     ASSERT_EQ (rest.size(), 1u);
-    EXPECT_EQ (rest[0], (NoteEvent { 1999, 60, 0, 0 }));
+    EXPECT_EQ (rest[0], (NoteEvent { 2000, 60, 0, 0 }));
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 const float* render (LinearSmoother& s, uint64_t n)
@@ -98,6 +101,44 @@ TEST (LinearSmoother, ControllerTargetsAreAdoptedOnlyWithANewVersion)
     s.adoptPendingTarget (10);
     EXPECT_EQ (s.remaining, 10u);
     EXPECT_NEAR (render (s, 10)[9], 0.45f, 1e-5f);
+}
+
+// Scheduled values start their ramps on their own samples, however the renders are cut: a value
+// for a sample already scheduled replaces it, one equal to the last changes nothing, and of
+// several due before a render, the last one written starts from its first sample.
+TEST (LinearSmoother, ScheduledValuesRampFromTheirOwnSampleWhereverTheRendersBegin)
+{
+    const auto play = [] (uint64_t cut) {
+        LinearSmoother s;
+        s.rampsPerSample = true;
+        s.reserveSchedule();
+        s.scheduleTarget (0.5f, 10);
+        s.scheduleTarget (1.0f, 10);
+        s.scheduleTarget (1.0f, 30);
+        s.scheduleTarget (-1.0f, 70);
+        std::vector<float> out;
+        for (uint64_t at = 0; at < 200; at += cut)
+        {
+            const float* b = s.renderFrom (at, std::min<uint64_t> (cut, 200 - at), 40);
+            out.insert (out.end(), b, b + std::min<uint64_t> (cut, 200 - at));
+        }
+        return out;
+    };
+
+    const auto whole = play (200);
+    EXPECT_EQ (whole[10], 0.0f);
+    EXPECT_NEAR (whole[30], 0.5f, 1e-6f); // half way from 0 to 1 over 40 samples
+    EXPECT_NEAR (whole[70], 1.0f - 0.0f, 1e-6f);
+    EXPECT_NEAR (whole[90], 0.0f, 1e-6f);
+    EXPECT_EQ (whole[199], -1.0f);
+    for (uint64_t cut : { 1u, 7u, 64u })
+        EXPECT_EQ (play (cut), whole) << "renders of " << cut;
+
+    LinearSmoother late;
+    late.reserveSchedule();
+    late.scheduleTarget (0.25f, 3);
+    late.scheduleTarget (0.75f, 5);
+    EXPECT_EQ (late.renderFrom (20, 1, 0)[0], 0.75f);
 }
 
 TEST (LinearSmoother, DefaultRampLengths)

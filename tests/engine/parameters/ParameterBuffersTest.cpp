@@ -72,18 +72,18 @@ TEST (ExpressionSmootherBank, RampsEachSlotOverItsOwnTime)
     ExpressionSmootherBank bank;
     float values[16] = {};
     values[2] = 1.0f;
-    bank.setPressures (values, 0.0f);
-    bank.renderPressure (2, 1);
+    bank.setPressures (values, 0.0f, 0);
+    bank.renderPressure (2, 1, 0);
     EXPECT_EQ (bank.smoother (2, ExpressionSmootherBank::pressureSlot).remaining, 3528u - 1u);
 
-    bank.setPitchBends (values, 0.0f);
-    bank.renderPitchBend (2, 1);
+    bank.setPitchBends (values, 0.0f, 1);
+    bank.renderPitchBend (2, 1, 1);
     EXPECT_EQ (bank.smoother (2, ExpressionSmootherBank::pitchBendSlot).remaining, 551u - 1u);
 
-    bank.setSlides (values, 0.0f);
-    bank.renderSlide (2, 1);
+    bank.setSlides (values, 0.0f, 2);
+    bank.renderSlide (2, 1, 2);
     EXPECT_EQ (bank.smoother (2, ExpressionSmootherBank::slideSlot).remaining, 1080u - 1u);
 
     // Another channel is untouched.
-    EXPECT_EQ (bank.renderPressure (3, 4)[3], 0.0f);
+    EXPECT_EQ (bank.renderPressure (3, 4, 3)[3], 0.0f);
 }

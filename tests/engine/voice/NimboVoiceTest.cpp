@@ -186,10 +186,10 @@ TEST (NimboVoice, TheVibratoComesInInStep)
 {
     KernelRig rig;
     rig.noteOn (60);
-    rig.render (10000, 500);
-    rig.midi (0xB0, 1, 127); // mod wheel: full vibrato
+    rig.render (10015, 500);
+    rig.midi (0xB0, 1, 127); // mod wheel: full vibrato, on the grid where controllers take effect
     rig.render (500, 500);
-    const double samplesBefore = 1.0 + 10000.0; // the rig renders one sample when it is made
+    const double samplesBefore = 1.0 + 10015.0; // the rig renders one sample when it is made
     const double expected = std::cos (6.283185307179586 * 8.0 * samplesBefore / 48000.0); // "VibratoSpeed" 8 Hz
     EXPECT_NEAR (rig.kernel.synth->vibratoBuffer[0], expected, 1e-4);
     EXPECT_NE (rig.kernel.synth->vibratoBuffer[499], rig.kernel.synth->vibratoBuffer[0]);
