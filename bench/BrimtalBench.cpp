@@ -8,7 +8,11 @@
 //   Silent   - the default patch after its note was released and its release has ended;
 //   Stream/Bend, Stream/Pressure - the default patch holding its note while a controller moves
 //              once a millisecond, each message at its own sample inside the block (compare with
-//              Default: what a controller stream costs).
+//              Default: what a controller stream costs);
+//   Vibrato, Stream/BendOverVibrato - the default patch with its vibrato on, so that its pitch
+//              moves every sample, without and with a bend stream: a bend moves the pitch, and a
+//              moving pitch has every oscillator work out its frequency and phase sample by
+//              sample whatever moves it; these two tell what the stream itself costs.
 // brimtal-hosted-bench measures the default and heavy patches through the VST3 bundle as well.
 // Run on one core for stable figures: taskset -c 0 build/bench/brimtal-bench
 
@@ -105,6 +109,18 @@ void Default (benchmark::State& state)
     playPatch (state, BenchPatches::defaultPatch());
 }
 
+BenchPatch vibratoPatch()
+{
+    BenchPatch patch = BenchPatches::defaultPatch();
+    patch.settings.push_back ({ P::VibratoAmount, 20.0f });
+    return patch;
+}
+
+void Vibrato (benchmark::State& state)
+{
+    playPatch (state, vibratoPatch());
+}
+
 void Heavy (benchmark::State& state)
 {
     NimboParameterList parameters;
@@ -149,11 +165,11 @@ void Silent (benchmark::State& state)
 }
 // A message every millisecond (48 samples), handed over with the block that holds it at its
 // sample there, as the processor hands a host's controllers to the kernel.
-void Stream (benchmark::State& state, uint8_t status)
+void Stream (benchmark::State& state, uint8_t status, const BenchPatch& patch)
 {
     const auto block = (std::size_t) state.range (0);
     KernelDriver host;
-    host.load (BenchPatches::defaultPatch());
+    host.load (patch);
     host.playSeconds (BenchPatches::warmUpSeconds, block);
 
     constexpr uint64_t every = 48;
@@ -177,7 +193,9 @@ BENCHMARK (Default)->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
 BENCHMARK (Heavy)->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
 BENCHMARK (Heaviest)->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
 BENCHMARK (Silent)->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
-BENCHMARK_CAPTURE (Stream, Bend, (uint8_t) 0xE0)->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
-BENCHMARK_CAPTURE (Stream, Pressure, (uint8_t) 0xD0)->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
+BENCHMARK_CAPTURE (Stream, Bend, (uint8_t) 0xE0, BenchPatches::defaultPatch())->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
+BENCHMARK_CAPTURE (Stream, Pressure, (uint8_t) 0xD0, BenchPatches::defaultPatch())->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
+BENCHMARK (Vibrato)->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
+BENCHMARK_CAPTURE (Stream, BendOverVibrato, (uint8_t) 0xE0, vibratoPatch())->Arg (32)->Arg (128)->Arg (512)->Arg (4096);
 
 BENCHMARK_MAIN();

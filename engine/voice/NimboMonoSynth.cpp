@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 using namespace VorkalDSP;
 namespace P = ParameterIndex;
@@ -553,19 +555,38 @@ void NimboMonoSynth::renderSpanSources (Span& span)
                         { renderedCopies (2), parameter (P::Osc2Octave) + a, parameter (P::Osc2Fine) + a, osc2Frequencies, span.steadyOsc2 },
                         { maxUnisonVoices, parameter (P::FmOctave) + a, nullptr, fmFrequencies, steadyFm } };
 
+    // Oscillators tuned alike over the stretch get the very same notes, so the second takes the
+    // first one's frequencies rather than working them out again: while the pitch moves, that
+    // is an exp a sample saved.
+    const auto tunedAlike = [count] (const auto& x, const auto& y)
+    {
+        const auto same = [count] (const float* p, const float* q)
+        { return p == q || (p != nullptr && q != nullptr && std::memcmp (p, q, count * sizeof (float)) == 0); };
+        return same (x.octave, y.octave) && same (x.fine, y.fine);
+    };
+
     const int32_t copies = std::max (renderedCopies (1), renderedCopies (2));
     for (int32_t i = 0; i < copies; ++i)
     {
         const float* copyDetune = i == 0 ? nullptr : detune;
         const float factor = unisonDetuneFactor (i, unisonSpread);
-        for (const auto& o : oscillators)
+        const auto bit = (uint8_t) (1u << i);
+        for (std::size_t k = 0; k < std::size (oscillators); ++k)
         {
+            const auto& o = oscillators[k];
             if (i >= o.copies)
                 continue;
             float* f = o.frequencies[(std::size_t) i] + a;
+            const auto made = std::find_if (oscillators, oscillators + k, [&] (const auto& m) { return i < m.copies && tunedAlike (m, o); });
+            if (made != oscillators + k)
+            {
+                vec::copy (made->frequencies[(std::size_t) i] + a, f, count);
+                o.steady = (uint8_t) (o.steady | (made->steady & bit));
+                continue;
+            }
             copyNotes (pitch, copyDetune, factor, o.octave, o.fine, f, count);
             if (notesToFrequencies (f, count))
-                o.steady = (uint8_t) (o.steady | (1u << i));
+                o.steady = (uint8_t) (o.steady | bit);
         }
     }
 
