@@ -59,12 +59,9 @@ public:
             o->advance (n, channel, each);
     }
 
-    // Makes the running phases of several channels at once for their next process() or
-    // advance() calls, which must bring the same frequency buffers (Phasor::runAhead).
-    void runPhasesAhead (const unsigned* channels, const float* const* frequencies, float* const* phases, unsigned count, unsigned n)
-    {
-        phasor.runAhead (channels, frequencies, phases, count, n);
-    }
+    // The shared phasor, for making the running phases of several channels, of this group and
+    // others, at once for their next process() or advance() calls (Phasor::runAhead).
+    Phasor& sharedPhasor() noexcept { return phasor; }
 
 protected:
     // Runs the shared phasor for one channel into `phase`.

@@ -163,37 +163,57 @@ void Phasor::resetPhase (unsigned channel)
 
 void Phasor::runAhead (const unsigned* channels, const float* const* frequencies, float* const* out, unsigned count, unsigned n)
 {
-    if (n == 0 || syncEnabled)
+    constexpr unsigned chunk = 16;
+    for (unsigned k = 0; k < count; k += chunk)
+    {
+        ChannelAhead list[chunk];
+        const unsigned m = std::min (chunk, count - k);
+        for (unsigned j = 0; j < m; ++j)
+            list[j] = { this, channels[k + j], frequencies[k + j], out != nullptr ? out[k + j] : nullptr };
+        runAhead (list, m, n, nullptr);
+    }
+}
+
+void Phasor::runAhead (const ChannelAhead* channels, unsigned count, unsigned n, float* scratch)
+{
+    if (n == 0 || count == 0)
         return;
 
     // A handful at a time; a channel left alone in its handful gains nothing and is left to its
-    // own call.
+    // own call, as is one whose phasor restarts at a sync signal or runs at another rate.
     constexpr unsigned handful = 8;
+    const double rate = channels[0].phasor->sampleRate;
     for (unsigned k = 0; k < count;)
     {
-        unsigned picked[handful];
+        const ChannelAhead* picked[handful];
         const float* f[handful];
         float* made[handful];
         double sums[handful];
-        unsigned m = 0;
+        unsigned m = 0, writing = 0;
         for (; k < count && m < handful; ++k)
         {
-            if (channels[k] >= phases.size() || isConstant (frequencies[k], n))
+            const ChannelAhead& c = channels[k];
+            Phasor& phasor = *c.phasor;
+            if (phasor.syncEnabled || phasor.sampleRate != rate || c.channel >= phasor.phases.size() || isConstant (c.frequency, n))
                 continue;
-            picked[m] = channels[k];
-            f[m] = frequencies[k];
-            made[m] = out != nullptr ? out[k] : nullptr;
-            sums[m] = phases[channels[k]];
+            picked[m] = &c;
+            f[m] = c.frequency;
+            made[m] = c.phases;
+            sums[m] = phasor.phases[c.channel];
+            writing += c.phases != nullptr ? 1u : 0u;
             ++m;
         }
-        if (m < 2)
+        if (m < 2 || (writing > 0 && writing < m && scratch == nullptr))
             continue;
 
-        integratePhases (sums, f, sampleRate, out != nullptr ? made : nullptr, m, n);
+        for (unsigned j = 0; j < m; ++j)
+            if (made[j] == nullptr)
+                made[j] = scratch;
+        integratePhases (sums, f, rate, writing > 0 ? made : nullptr, m, n);
         for (unsigned j = 0; j < m; ++j)
         {
-            const double end = wrapPhase (sums[j] + f[j][n - 1] / sampleRate);
-            ahead[picked[j]] = { f[j], made[j], n, std::isfinite (end) ? end : 0.0, true };
+            const double end = wrapPhase (sums[j] + f[j][n - 1] / rate);
+            picked[j]->phasor->ahead[picked[j]->channel] = { f[j], picked[j]->phases, n, std::isfinite (end) ? end : 0.0, true };
         }
     }
 }

@@ -95,6 +95,22 @@ public:
     // own calls, which work as ever.
     void runAhead (const unsigned* channels, const float* const* frequencies, float* const* phases, unsigned count, unsigned numSamples);
 
+    // One channel of a phasor to be run ahead, its frequency buffer, and where its phases go
+    // (none: its next call only advances).
+    struct ChannelAhead
+    {
+        Phasor* phasor = nullptr;
+        unsigned channel = 0;
+        const float* frequency = nullptr;
+        float* phases = nullptr;
+    };
+
+    // As runAhead, for channels of several phasors prepared at one rate (the oscillators of a
+    // voice): each chain of sums is as long as the others, so running them side by side costs
+    // little more than running one. A channel that wants no phases beside others that do has
+    // its phases written into `scratch` (numSamples floats) and forgotten.
+    static void runAhead (const ChannelAhead* channels, unsigned count, unsigned numSamples, float* scratch);
+
 private:
     // Phases made ahead for one channel's next call.
     struct Ahead

@@ -48,31 +48,21 @@ void setFrequency (OscillatorParameters& p, const float* hertz, bool steady)
         p.frequency.setBuffer (hertz);
 }
 
-// The running phases of a group's unison copies whose frequency varies (bit i of `steady`
-// clear), made side by side into `phases` (or, with none, only moved on) ahead of the copies'
-// own calls, which then take them.
+// Lists a group's unison copies whose frequency varies (bit i of `steady` clear) to have their
+// running phases made side by side with the other oscillators' ahead of the copies' own calls,
+// which then take them: into `phases`, or with none, only moved on.
 template <typename Parameters>
-void runCopiesAhead (OscillatorGroup<Parameters>& group, const std::array<SampleBuffer, NimboMonoSynth::maxUnisonVoices>& hertz,
-                     uint8_t steady, int32_t copies, uint64_t firstChannel, std::size_t channels, uint64_t a, std::size_t count,
-                     SampleBuffer* phases)
+void listMovingCopies (OscillatorGroup<Parameters>& group, const std::array<SampleBuffer, NimboMonoSynth::maxUnisonVoices>& hertz,
+                       uint8_t steady, int32_t copies, uint64_t firstChannel, std::size_t channels, uint64_t a,
+                       std::array<SampleBuffer, NimboMonoSynth::maxUnisonVoices>* phases, Phasor::ChannelAhead* list, unsigned& m)
 {
-    if (copies < 2)
-        return;
-
-    unsigned list[NimboMonoSynth::maxUnisonVoices];
-    const float* f[NimboMonoSynth::maxUnisonVoices];
-    float* out[NimboMonoSynth::maxUnisonVoices];
-    unsigned m = 0;
     for (int32_t i = 0; i < copies; ++i)
     {
         if ((steady >> i) & 1u)
             continue;
-        list[m] = (unsigned) (firstChannel + (uint64_t) i * channels);
-        f[m] = hertz[(std::size_t) i] + a;
-        out[m] = phases != nullptr ? phases[i].get() : nullptr;
-        ++m;
+        list[m++] = { &group.sharedPhasor(), (unsigned) (firstChannel + (uint64_t) i * channels), hertz[(std::size_t) i] + a,
+                      phases != nullptr ? (*phases)[(std::size_t) i].get() : nullptr };
     }
-    group.runPhasesAhead (list, f, phases != nullptr ? out : nullptr, m, (unsigned) count);
 }
 
 // A unison copy's pitch in notes: (octave * 12 + (pitch + detune * factor)) + fine, in one pass
@@ -505,12 +495,9 @@ void NimboMonoSynth::renderSpanSources (Span& span)
     const auto count = (std::size_t) (span.end - span.start);
 
     // A note after a rest inside the call starts from reset sources, as it would after a rest
-    // that ended a call (the audio oscillators are reset when their span renders).
+    // that ended a call (the oscillators are reset when their span renders).
     if (a > 0)
-    {
-        fmOscillator.reset();
         filterStage.envelope.reset();
-    }
 
     const float* pitch = output.pitch + a;
     float* modulation = filterStage.modulationBuffer + a;
@@ -538,10 +525,8 @@ void NimboMonoSynth::renderSpanSources (Span& span)
 
     // With no FM amount anywhere in the stretch the modulator is 0: it is not computed, and its
     // phase moves on.
-    const float* fmAmount = parameter (P::FmAmount) + a;
-    span.fmSilent = isConstantAt (fmAmount, count, 0.0f);
-    span.steadyOsc1 = span.steadyOsc2 = 0;
-    uint8_t steadyFm = 0;
+    span.fmSilent = isConstantAt (parameter (P::FmAmount) + a, count, 0.0f);
+    span.steadyOsc1 = span.steadyOsc2 = span.steadyFm = 0;
 
     // Each copy's pitch: the voice's, detuned, then each oscillator's octave and fine tuning.
     const float* detune = parameter (P::UnisonDetune) + a;
@@ -553,7 +538,7 @@ void NimboMonoSynth::renderSpanSources (Span& span)
         uint8_t& steady;
     } oscillators[] = { { renderedCopies (1), parameter (P::Osc1Octave) + a, parameter (P::Osc1Fine) + a, osc1Frequencies, span.steadyOsc1 },
                         { renderedCopies (2), parameter (P::Osc2Octave) + a, parameter (P::Osc2Fine) + a, osc2Frequencies, span.steadyOsc2 },
-                        { maxUnisonVoices, parameter (P::FmOctave) + a, nullptr, fmFrequencies, steadyFm } };
+                        { maxUnisonVoices, parameter (P::FmOctave) + a, nullptr, fmFrequencies, span.steadyFm } };
 
     // Oscillators tuned alike over the stretch get the very same notes, so the second takes the
     // first one's frequencies rather than working them out again: while the pitch moves, that
@@ -589,24 +574,6 @@ void NimboMonoSynth::renderSpanSources (Span& span)
                 o.steady = (uint8_t) (o.steady | bit);
         }
     }
-
-    runCopiesAhead (fmOscillator, fmFrequencies, steadyFm, copies, 0, 1, a, count, span.fmSilent ? nullptr : copyPhases.data());
-    const float* fmWaveform = parameter (P::FmWaveform) + a;
-    for (int32_t i = 0; i < copies; ++i)
-    {
-        MultitimbralOscillatorParameters fm;
-        setFrequency (fm, fmFrequencies[(std::size_t) i] + a, (steadyFm >> i) & 1u);
-        fm.morph.setBuffer (fmWaveform);
-        float* modulator = fmBuffers[(std::size_t) i] + a;
-        if (span.fmSilent)
-        {
-            fmOscillator.advance ((unsigned) count, (unsigned) i, fm);
-            vec::zero (modulator, count);
-            continue;
-        }
-        fmOscillator.process (modulator, (unsigned) count, (unsigned) i, fm);
-        vec::multiply (modulator, fmAmount, modulator, count);
-    }
 }
 
 //==============================================================================
@@ -625,10 +592,14 @@ void NimboMonoSynth::renderSpan (float* out, const Span& span, uint64_t channelI
     const auto count = (std::size_t) (span.end - span.start);
     const auto channels = (std::size_t) std::max (1, numChannels);
 
+    // The FM oscillator's copies are shared by the output channels: they run with the first.
+    const bool runsFm = channelIndex == 0;
     if (a > 0)
     {
         osc1.reset();
         osc2.reset();
+        if (runsFm)
+            fmOscillator.reset();
     }
 
     for (std::size_t i = 0; i < (std::size_t) maxUnisonVoices; ++i)
@@ -659,8 +630,37 @@ void NimboMonoSynth::renderSpan (float* out, const Span& span, uint64_t channelI
         Gain::toFactors (osc2Decibels, osc2Factors + a, (unsigned) count);
 
     const bool osc1Heard = factors[0] != nullptr || factors[1] != nullptr || factors[2] != nullptr || factors[3] != nullptr;
-    runCopiesAhead (osc1, osc1Frequencies, span.steadyOsc1, renderedCopies (1), channelIndex, channels, a, count,
-                    osc1Heard ? copyPhases.data() : nullptr);
+
+    // While the pitch moves every oscillator copy sums its phase sample by sample, one long
+    // chain of additions each: they are run side by side, ahead of the copies' own calls.
+    const int32_t fmCopies = runsFm ? std::max (renderedCopies (1), renderedCopies (2)) : 0;
+    Phasor::ChannelAhead moving[3 * maxUnisonVoices];
+    unsigned movingCount = 0;
+    listMovingCopies (fmOscillator, fmFrequencies, span.steadyFm, fmCopies, 0, 1, a, span.fmSilent ? nullptr : &fmPhases, moving, movingCount);
+    listMovingCopies (osc1, osc1Frequencies, span.steadyOsc1, renderedCopies (1), channelIndex, channels, a, osc1Heard ? &osc1Phases : nullptr,
+                      moving, movingCount);
+    listMovingCopies (osc2, osc2Frequencies, span.steadyOsc2, renderedCopies (2), channelIndex, channels, a, osc2Heard ? &osc2Phases : nullptr,
+                      moving, movingCount);
+    Phasor::runAhead (moving, movingCount, (unsigned) count, scratchBuffer);
+
+    const float* fmAmount = parameter (P::FmAmount) + a;
+    const float* fmWaveform = parameter (P::FmWaveform) + a;
+    for (int32_t i = 0; i < fmCopies; ++i)
+    {
+        MultitimbralOscillatorParameters p;
+        setFrequency (p, fmFrequencies[(std::size_t) i] + a, (span.steadyFm >> i) & 1u);
+        p.morph.setBuffer (fmWaveform);
+        float* modulator = fmBuffers[(std::size_t) i] + a;
+        if (span.fmSilent)
+        {
+            fmOscillator.advance ((unsigned) count, (unsigned) i, p);
+            vec::zero (modulator, count);
+            continue;
+        }
+        fmOscillator.process (modulator, (unsigned) count, (unsigned) i, p);
+        vec::multiply (modulator, fmAmount, modulator, count);
+    }
+
     const float* pulseWidth = parameter (P::Osc1PulseWidth) + a;
     for (int32_t i = 0; i < renderedCopies (1); ++i)
     {
@@ -674,8 +674,6 @@ void NimboMonoSynth::renderSpan (float* out, const Span& span, uint64_t channelI
         addCopy (tone, nullptr, g, unisonTarget != 2, mix, count);
     }
 
-    runCopiesAhead (osc2, osc2Frequencies, span.steadyOsc2, renderedCopies (2), channelIndex, channels, a, count,
-                    osc2Heard ? copyPhases.data() : nullptr);
     const float* osc2Waveform = parameter (P::Osc2Waveform) + a;
     for (int32_t i = 0; i < renderedCopies (2); ++i)
     {

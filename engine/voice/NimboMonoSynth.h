@@ -111,7 +111,7 @@ private:
     {
         uint64_t start, end;
         bool fmSilent = false; // the FM amount is 0 throughout: no phase modulation
-        uint8_t steadyOsc1 = 0, steadyOsc2 = 0; // bit i: unison copy i's frequency is constant
+        uint8_t steadyOsc1 = 0, steadyOsc2 = 0, steadyFm = 0; // bit i: unison copy i's frequency is constant
     };
 
     const float* parameter (int32_t index) const;
@@ -132,7 +132,8 @@ private:
     float gainFloor = -90.0f; // the oscillator gains' minimum: the oscillator is off
     SampleBuffer osc1Buffer, osc2Buffer, mixBuffer;
     std::array<SampleBuffer, maxUnisonVoices> osc1Frequencies, osc2Frequencies, fmFrequencies, fmBuffers;
-    std::array<SampleBuffer, maxUnisonVoices> copyPhases; // the copies' phases, made side by side
+    // Each oscillator's copies' phases, made side by side with the others'
+    std::array<SampleBuffer, maxUnisonVoices> osc1Phases, osc2Phases, fmPhases;
     SampleBuffer ampLevelBuffer, ampEnvelopeBuffer, zeroBuffer, scratchBuffer;
     std::vector<const float*> phaseModulation; // one entry per phase channel, offset per span
     FixedList<Span> spans { kMaxBlockSize };

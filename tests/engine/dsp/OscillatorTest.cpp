@@ -253,6 +253,53 @@ TEST (Phasor, PhasesMadeAheadMatchEachChannelsOwn)
     }
 }
 
+// Channels of several phasors made ahead side by side (a voice's oscillators) get what their own
+// calls make: some wanting phases and some only moving on, one phasor synced and one at another
+// rate (both left to their own calls), over blocks in a row.
+TEST (Phasor, PhasesMadeAheadAcrossPhasorsMatchEachChannelsOwn)
+{
+    constexpr unsigned n = 45, count = 5;
+    std::vector<std::vector<float>> f (count, std::vector<float> (n));
+    for (unsigned c = 0; c < count; ++c)
+        for (unsigned i = 0; i < n; ++i)
+            f[c][i] = 110.0f * (float) (c + 1) + 3.0f * (float) ((i * (c + 2)) % 7);
+
+    Phasor ahead[count], own[count];
+    for (unsigned c = 0; c < count; ++c)
+        for (Phasor* p : { &ahead[c], &own[c] })
+        {
+            p->prepare (2, c == 4 ? 2.0 * rate : rate);
+            p->enableSync (c == 3);
+        }
+
+    std::vector<std::vector<float>> made (count, std::vector<float> (n));
+    std::vector<float> scratch (n);
+    for (int block = 0; block < 3; ++block)
+    {
+        Phasor::ChannelAhead list[count];
+        for (unsigned c = 0; c < count; ++c)
+            list[c] = { &ahead[c], c % 2, f[c].data(), (c + (unsigned) block) % 2 == 0 ? made[c].data() : nullptr };
+        Phasor::runAhead (list, count, n, scratch.data());
+
+        for (unsigned c = 0; c < count; ++c)
+        {
+            PhasorParameters p;
+            p.frequency.setBuffer (f[c].data());
+            std::vector<float> a (n), b (n);
+            if (list[c].phases == nullptr)
+            {
+                ahead[c].advance (n, c % 2, p);
+                own[c].advance (n, c % 2, p);
+                continue;
+            }
+            ahead[c].process (a.data(), n, c % 2, p);
+            own[c].process (b.data(), n, c % 2, p);
+            for (unsigned i = 0; i < n; ++i)
+                ASSERT_TRUE (sameBits (a[i], b[i])) << "block " << block << ", phasor " << c << ", sample " << i;
+        }
+    }
+}
+
 TEST (Phasor, SyncRestartsThePhaseAtEveryPositivePeak)
 {
     Phasor phasor;
