@@ -25,6 +25,7 @@ NimboProcessor::NimboProcessor()
 {
     currentPage = 1;
     pluginIdentifier = "vrklbrimtal";
+    startUpkeep();
 }
 
 juce::AudioProcessorEditor* NimboProcessor::createEditor()

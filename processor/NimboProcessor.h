@@ -6,7 +6,7 @@
 
 #include "processor/InstrumentProcessor.h"
 
-class NimboProcessor : public InstrumentProcessor
+class NimboProcessor final : public InstrumentProcessor
 {
 public:
     NimboProcessor();

@@ -55,7 +55,6 @@ PluginProcessor::PluginProcessor (const BusesProperties& buses, DSPKernel* kerne
       timeOrigin (tenthsOfMillisecondsNow())
 {
     createSettingsFile();
-    startTimer (16);
 
     // Nothing shows the destinations' live values until an editor opens (the editor sets this
     // while it is open), so the audio thread does not work them out meanwhile.
@@ -403,6 +402,11 @@ void PluginProcessor::flushPendingParameters()
         host->endChangeGesture();
     }
     pendingHostValues.clear();
+}
+
+void PluginProcessor::startUpkeep()
+{
+    startTimer (16);
 }
 
 void PluginProcessor::timerCallback()

@@ -8,7 +8,10 @@
 // runs processBlock. A parameter change may arrive on either (the VST3 wrapper applies automation
 // on the audio thread); parameterChanged() only hands the value to the kernel, which applies it
 // lock-free at its next render call. Preset-list upkeep and settings-file reads happen on the
-// processor's 16 ms timer, never in processBlock. The settings file is written by the process's
+// processor's 16 ms timer, never in processBlock. On Linux the host's thread is not JUCE's message
+// thread until the host attaches its event loop: until then JUCE serves timers on a thread of its
+// own, already running while an instance is made. So the timer starts only once the instance is
+// whole: the most derived class calls startUpkeep() last in its constructor. The settings file is written by the process's
 // SettingsStore on a thread of its own: nothing here waits for its lock.
 
 #include "engine/kernel/DSPKernel.h"
@@ -122,6 +125,9 @@ public:
     std::map<int, float> pendingHostValues;
 
 protected:
+    // Starts the 16 ms timer. A tick calls through this object's virtual functions, so it may
+    // start only when every constructor has run: the most derived class calls it last in its own.
+    void startUpkeep();
     void createSettingsFile();
     void flushPendingParameters();
     int64_t eventTime (int samplePosition) const;

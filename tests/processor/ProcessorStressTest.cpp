@@ -244,3 +244,43 @@ TEST (ProcessorStress, TwoInstancesSaveAndStarOnThreadsOfTheirOwn)
     EXPECT_EQ (storedFavourites(), juce::StringArray { laser->directory->name + "/LASER" });
     EXPECT_EQ (home.userPresets().getNumberOfChildFiles (juce::File::findFiles, "*.nbprs"), 3);
 }
+
+// A Linux host makes its instances on a thread of its own while JUCE's message thread (the
+// wrapper's own, until the host attaches its event loop) already serves timers. Each instance
+// here takes a while to make (a full Presets folder), so the message thread ticks while it is
+// made, and the host's thread rests after each, so the new instance ticks with nothing but its
+// own timer between the two threads: an instance's timer must not run before every constructor
+// has. They are destroyed on the message thread, as the wrapper does under the message manager's
+// lock.
+TEST (ProcessorStress, InstancesMadeOnAHostThreadAreWholeBeforeTheirTimerRuns)
+{
+    TemporaryHome home;
+    {
+        NimboProcessor first;
+        ASSERT_TRUE (first.getPresetManager().saveUserPreset ("Take", {})) << first.getPresetManager().lastError;
+    }
+    const auto saved = home.userPresets().findChildFiles (juce::File::findFiles, true, "*.nbprs");
+    ASSERT_EQ (saved.size(), 1);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE (saved[0].copyFileTo (saved[0].getSiblingFile ("Take " + juce::String (i) + ".nbprs")));
+
+    constexpr int count = 4;
+    std::vector<std::unique_ptr<NimboProcessor>> instances;
+    std::atomic<int> made { 0 };
+    std::thread host ([&] {
+        for (int i = 0; i < count; ++i)
+        {
+            instances.push_back (std::make_unique<NimboProcessor>());
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+            made = i + 1;
+        }
+    });
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return made.load() == count; }));
+    host.join();
+    runMessageLoop (100);
+
+    for (auto& instance : instances)
+        EXPECT_EQ (instance->getPresetManager().presets.size(), instances.front()->getPresetManager().presets.size());
+    instances.clear();
+    EXPECT_TRUE (SettingsStore::waitUntilAllStored (30000));
+}

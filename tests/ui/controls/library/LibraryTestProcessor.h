@@ -172,13 +172,14 @@ public:
     void discreteParameterChanged (int32_t, float) override {}
 };
 
-class LibraryTestProcessor : public PluginProcessor
+class LibraryTestProcessor final : public PluginProcessor
 {
 public:
     LibraryTestProcessor()
         : PluginProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true), new LibraryKernel(),
                            new PresetManager ("nbprs", nullptr, 0, std::string(), new PresetParser()))
     {
+        startUpkeep();
     }
 
     void render (juce::AudioBuffer<float>&, uint64_t, uint64_t) override {}
