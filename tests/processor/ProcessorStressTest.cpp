@@ -12,6 +12,7 @@
 #include "AllocationCounter.h"
 #include "juce/MessageLoop.h"
 #include "juce/TemporaryHome.h"
+#include "tests/ui/support/ParameterTestProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -283,4 +284,43 @@ TEST (ProcessorStress, InstancesMadeOnAHostThreadAreWholeBeforeTheirTimerRuns)
         EXPECT_EQ (instance->getPresetManager().presets.size(), instances.front()->getPresetManager().presets.size());
     instances.clear();
     EXPECT_TRUE (SettingsStore::waitUntilAllStored (30000));
+}
+
+// JUCE's parameter state serves a timer of its own, which reads its table of parameters. Made on
+// a host's thread while the message thread serves timers (as above), it ticks only once the
+// table is full: here one parameter takes longer to take in than the state's first tick is due.
+// Afterwards its timer still writes a changed value into the state's tree.
+TEST (ProcessorStress, AParameterStateMadeOnAHostThreadTicksOnlyOnceItsParametersAreIn)
+{
+    struct SlowParameter final : juce::AudioParameterFloat
+    {
+        using juce::AudioParameterFloat::AudioParameterFloat;
+        const juce::NormalisableRange<float>& getNormalisableRange() const override
+        {
+            if (! slept.exchange (true))
+                std::this_thread::sleep_for (std::chrono::milliseconds (300));
+            return range;
+        }
+        mutable std::atomic<bool> slept { false };
+    };
+
+    std::unique_ptr<editortest::ParameterTestProcessor> owner;
+    std::atomic<bool> made { false };
+    std::thread host ([&] {
+        juce::AudioProcessorValueTreeState::ParameterLayout layout;
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "first", 1 }, "First", 0.0f, 1.0f, 0.5f),
+                    std::make_unique<SlowParameter> (juce::ParameterID { "slow", 1 }, "Slow", 0.0f, 1.0f, 0.5f),
+                    std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "last", 1 }, "Last", 0.0f, 1.0f, 0.5f));
+        owner = std::make_unique<editortest::ParameterTestProcessor> (std::move (layout));
+        std::this_thread::sleep_for (std::chrono::milliseconds (200));
+        made = true;
+    });
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return made.load(); }));
+    host.join();
+
+    owner->state.getParameter ("last")->setValueNotifyingHost (1.0f);
+    EXPECT_TRUE (runMessageLoopUntil ([&] {
+        return (float) owner->state.state.getChildWithProperty ("id", "last").getProperty ("value") == 1.0f;
+    }, 10000));
+    owner.reset();
 }
