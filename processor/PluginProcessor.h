@@ -11,8 +11,8 @@
 // processor's 16 ms timer, never in processBlock. On Linux the host's thread is not JUCE's message
 // thread until the host attaches its event loop: until then JUCE serves timers on a thread of its
 // own, already running while an instance is made. So the timer starts only once the instance is
-// whole: the most derived class calls startUpkeep() last in its constructor. The settings file is written by the process's
-// SettingsStore on a thread of its own: nothing here waits for its lock.
+// whole: the most derived class calls startUpkeep() last in its constructor. The settings file is
+// written by the process's SettingsStore on a thread of its own: nothing here waits for its lock.
 
 #include "engine/kernel/DSPKernel.h"
 #include "presets/PresetManager.h"
