@@ -161,19 +161,6 @@ void Phasor::resetPhase (unsigned channel)
         ahead[channel] = Ahead {};
 }
 
-void Phasor::runAhead (const unsigned* channels, const float* const* frequencies, float* const* out, unsigned count, unsigned n)
-{
-    constexpr unsigned chunk = 16;
-    for (unsigned k = 0; k < count; k += chunk)
-    {
-        ChannelAhead list[chunk];
-        const unsigned m = std::min (chunk, count - k);
-        for (unsigned j = 0; j < m; ++j)
-            list[j] = { this, channels[k + j], frequencies[k + j], out != nullptr ? out[k + j] : nullptr };
-        runAhead (list, m, n, nullptr);
-    }
-}
-
 void Phasor::runAhead (const ChannelAhead* channels, unsigned count, unsigned n, float* scratch)
 {
     if (n == 0 || count == 0)

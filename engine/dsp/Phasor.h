@@ -87,14 +87,6 @@ public:
     // Phase modulation and shaping are left out: they do not carry over between calls.
     void advance (unsigned numSamples, unsigned channel, const PhasorParameters& parameters);
 
-    // Makes the running phases of several channels at once, for a caller that then processes
-    // them one by one: their running sums advance side by side instead of one after another.
-    // Channel channels[k]'s phases go to phases[k] (with phases null, none are written: for
-    // channels that will only advance); its next process() or advance() call, which must bring the same frequency buffer and length, takes them. Channels whose
-    // frequency holds still over the call, and all of them while sync is on, are left to their
-    // own calls, which work as ever.
-    void runAhead (const unsigned* channels, const float* const* frequencies, float* const* phases, unsigned count, unsigned numSamples);
-
     // One channel of a phasor to be run ahead, its frequency buffer, and where its phases go
     // (none: its next call only advances).
     struct ChannelAhead
@@ -105,10 +97,15 @@ public:
         float* phases = nullptr;
     };
 
-    // As runAhead, for channels of several phasors prepared at one rate (the oscillators of a
-    // voice): each chain of sums is as long as the others, so running them side by side costs
-    // little more than running one. A channel that wants no phases beside others that do has
-    // its phases written into `scratch` (numSamples floats) and forgotten.
+    // Makes the running phases of several channels, of one phasor or several prepared at one rate
+    // (the oscillators of a voice), at once, for a caller that then processes them one by one:
+    // their running sums advance side by side instead of one after another, and each chain is
+    // as long as the others, so running them costs little more than running one. A channel's
+    // phases go to its `phases`; its next process() or advance() call, which must bring the same
+    // frequency buffer and length, takes them. A channel that wants no phases beside others that
+    // do has them written into `scratch` (numSamples floats) and forgotten. Channels whose
+    // frequency holds still over the call, and those of a phasor synced or at another rate, are
+    // left to their own calls, which work as ever.
     static void runAhead (const ChannelAhead* channels, unsigned count, unsigned numSamples, float* scratch);
 
 private:

@@ -228,10 +228,10 @@ TEST (Phasor, PhasesMadeAheadMatchEachChannelsOwn)
     std::vector<std::vector<float>> made (channels, std::vector<float> (n));
     for (int block = 0; block < 3; ++block)
     {
-        const unsigned list[] = { 0, 1, 2, 3 };
-        const float* frequencies[] = { f[0].data(), f[1].data(), f[2].data(), f[3].data() };
-        float* out[] = { made[0].data(), made[1].data(), made[2].data(), made[3].data() };
-        ahead.runAhead (list, frequencies, block == 1 ? nullptr : out, channels, n);
+        Phasor::ChannelAhead list[channels];
+        for (unsigned c = 0; c < channels; ++c)
+            list[c] = { &ahead, c, f[c].data(), block == 1 ? nullptr : made[c].data() };
+        Phasor::runAhead (list, channels, n, nullptr);
 
         for (unsigned c = 0; c < channels; ++c)
         {
